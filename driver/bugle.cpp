@@ -1,0 +1,4 @@
+// End tune: not built yet; the end screen stays silent.
+#include "zdhinout.h"
+
+void Bugle() {}

@@ -1,0 +1,161 @@
+// The driver's entry: argument or menu, the baud entry, and the start and end screens.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "conio.h"
+#include "zdhinout.h"
+
+namespace {
+
+// A key for the menu and the line editor; the scan code of an extended key is dropped.
+int ReadPlainKey(bool echo) {
+  int c = echo ? getche() : getch();
+  if (c == 0) {
+    getch();
+    return 0;
+  }
+  return c;
+}
+
+bool ValidBaud(unsigned baud) {
+  static const unsigned rates[] = {0,    110,  150,  300,   600,   1200,
+                                   2400, 4800, 9600, 19200, 38400, 57600};
+  for (unsigned r : rates)
+    if (r == baud) return true;
+  return false;
+}
+
+void BuildAndSave() {
+  BuildBase();
+  SaveBase();
+}
+
+}  // namespace
+
+void GetInputLine(int MaxChar) {
+  if (MaxChar > static_cast<int>(sizeof InputLine) - 1) MaxChar = sizeof InputLine - 1;
+  std::memset(InputLine, 0, sizeof InputLine);
+  int x = wherex(), y = wherey();
+  clreol();
+  int len = 0;
+  for (;;) {
+    int key = ReadPlainKey(false);
+    if (key == 13) break;
+    if (key == 8) {
+      if (len > 0) InputLine[--len] = 0;
+    } else if (key >= 0x20 && key <= 0x7A) {
+      if (len < MaxChar) InputLine[len++] = static_cast<char>(key);
+    }
+    gotoxy(x, y);
+    clreol();
+    cputs(InputLine);
+  }
+}
+
+void GetBaudRate() {
+  for (;;) {
+    clrscr();
+    gotoxy(1, 20);
+    textcolor(LIGHTRED);
+    cputs("\r\nNormally the baud rate is left at 0 unless you have been instructed otherwise.\r\n\n");
+    textcolor(YELLOW);
+    cputs("\r\nEnter baud rate for this BBS (0, 1200, 2400, 4800, 9600, 19200, 38400, 57600)\r\n");
+    GetInputLine(5);
+    Baud = static_cast<uint16_t>(std::atoi(InputLine));
+    if (ValidBaud(Baud)) {
+      SaveCFGData();
+      return;
+    }
+  }
+}
+
+void Prompt() {
+  clrscr();
+  gotoxy(1, 12);
+  KbData = 0;
+  std::fputs("\nNormally this program is started using the ZDHIN or ZDHOUT procedures.", stdout);
+  std::fputs("\nPress ESC to exit unless you are here intentionally.\n\n", stdout);
+  std::fputs("\nEnter:  1 for input phase (includes building database).", stdout);
+  std::fputs("\n        2 for build database only.", stdout);
+  std::fputs("\n        3 for output phase.", stdout);
+  std::fputs("\n        4 to enter baud rate (normally not required).\n", stdout);
+  for (;;) {
+    KbData = ReadPlainKey(true);
+    if (KbData == 27) ErrorExit("");
+    if (KbData >= '1' && KbData <= '4') break;
+  }
+  switch (KbData) {
+    case '1': Interrogate(); break;
+    case '2': BuildAndSave(); break;
+    case '3': IssueOrders(); break;
+    case '4': GetBaudRate(); break;
+  }
+}
+
+void InitialMessage() {
+  struct Piece {
+    int color;
+    const char* text;
+  };
+  static const Piece pieces[] = {
+      {YELLOW, "Welcome to the Zephran Dominion Helper Input/Output Program.\r\n\n"},
+      {LIGHTGREEN, "This program waits for selected text sequences from Zephran Dominion \r\n"},
+      {LIGHTGREEN, "to determine its next action.  Line noise or unforseen conditions may \r\n"},
+      {LIGHTGREEN, "cause an indefinite wait.  If the program appears to be "},
+      {WHITE, "not responding, \r\n"},
+      {WHITE, "press the ESC key "},
+      {LIGHTGREEN, "until a message is displayed with futher instructions.\r\n\n"},
+      {LIGHTCYAN, "If you are experiencing repeated waits or "},
+      {WHITE, "garbled data, "},
+      {LIGHTCYAN, "enter the responses \r\n"},
+      {LIGHTCYAN, "to quit the program, exit the DOS shell, and logoff the BBS.  Then call the \r\n"},
+      {LIGHTCYAN, "BBS and try again.  If the problem persists, "},
+      {WHITE, "try running at a lower baud rate. \r\n"},
+      {LIGHTCYAN, "It is OK to rerun either phase as often as needed to complete the process. \r\n"},
+      {LIGHTCYAN, "\r\n\n"},
+      {LIGHTMAGENTA, "Press any key to continue.\r\n\n"},
+  };
+  clrscr();
+  gotoxy(1, 15);
+  for (const Piece& p : pieces) {
+    textcolor(p.color);
+    cputs(p.text);
+  }
+  ReadPlainKey(false);
+}
+
+void ExitMsg() {
+  textcolor(YELLOW);
+  cputs("\r\n\nBe sure to EXIT your DOS shell at this time to \r\n");
+  cputs("insure a clean termination of Zephran Dominion. \r\n");
+  textcolor(GREEN);
+  cputs("\r\nThe bugle call can be terminate by pressing ESC. \r\n\n");
+  Bugle();
+}
+
+int DriverMain(int argc, char** argv) {
+  ClearTables();
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  BugleNumber = (std::rand() & 0x7FFF) * 7 / 32768;
+  LoadCFGData();
+  if (argc < 2) {
+    Prompt();
+    return 0;
+  }
+  char arg[16] = {};
+  std::size_t n = std::strlen(argv[1]);
+  if (n >= sizeof arg) ErrorExit("Invalid agrument.  Must be input or output.");
+  for (std::size_t i = 0; i < n; ++i)
+    arg[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(argv[1][i])));
+  if (std::strcmp(arg, "input") == 0)
+    Interrogate();
+  else if (std::strcmp(arg, "build") == 0)
+    BuildAndSave();
+  else if (std::strcmp(arg, "output") == 0)
+    IssueOrders();
+  else
+    ErrorExit("Invalid agrument.  Must be input or output.");
+  return 0;
+}

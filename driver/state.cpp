@@ -1,0 +1,8 @@
+#include "zdhinout.h"
+
+std::FILE* File = nullptr;
+int KbData = 0;
+int BugleNumber = 0;
+char InputLine[20];
+int FileOutOn = 0;
+void (*CloseModemOnError)() = nullptr;

@@ -1,0 +1,32 @@
+// The input/output driver: its state and the operations its parts share.
+#pragma once
+
+#include <cstdio>
+
+#include "zdcomm.h"
+
+// ---- state ----------------------------------------------------------------------------------
+extern std::FILE* File;     // the capture file (input phase) or DATABASE.ZDH (output phase)
+extern int KbData;          // last key read by the menu or a pass-through loop
+extern int BugleNumber;     // the tune of the end screen, 0 to 6
+extern char InputLine[20];  // the text typed at the baud prompt
+extern int FileOutOn;       // 1 while received bytes are recorded into the capture
+
+// ---- entry and console screens ----------------------------------------------------------------
+int DriverMain(int argc, char** argv);  // the program; returns its exit status
+void Prompt();
+void GetBaudRate();
+void GetInputLine(int MaxChar);
+void InitialMessage();
+void ExitMsg();
+
+// ---- phases ---------------------------------------------------------------------------------
+void Interrogate();   // input phase: capture, build, announcement, leave
+void BuildBase();     // capture file -> records and REPORT.ZDH
+void IssueOrders();   // output phase
+
+// ---- end tune -------------------------------------------------------------------------------
+void Bugle();
+
+// Set by the serial link while the port is open, so that a fatal exit gives the port back.
+extern void (*CloseModemOnError)();

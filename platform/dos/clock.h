@@ -1,0 +1,48 @@
+// The one clock behind every wait: delay(), the BIOS tick counter and millisecond time.
+// Tests install a VirtualClock, which advances instantly when something waits.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace dosplat {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual uint64_t Millis() = 0;           // milliseconds since the clock started
+  virtual void Sleep(unsigned ms) = 0;     // wait that long
+};
+
+// Host monotonic time.
+class RealClock : public Clock {
+ public:
+  RealClock();
+  uint64_t Millis() override;
+  void Sleep(unsigned ms) override;
+
+ private:
+  uint64_t start_ns_;
+};
+
+// Time that moves only when somebody waits (or Advance is called).
+class VirtualClock : public Clock {
+ public:
+  uint64_t Millis() override { return now_.load(std::memory_order_acquire); }
+  void Sleep(unsigned ms) override { Advance(ms); }
+  void Advance(uint64_t ms) { now_.fetch_add(ms, std::memory_order_acq_rel); }
+
+ private:
+  std::atomic<uint64_t> now_{0};
+};
+
+Clock& CurrentClock();
+// Installs a clock (nullptr returns to the real one). The caller keeps ownership.
+void InstallClock(Clock* clock);
+
+}  // namespace dosplat
+
+// DOS run-time vocabulary.
+void delay(unsigned ms);
+// The BIOS tick counter at 0040:006C: 18.2 ticks a second (1193182 / 65536 Hz).
+uint32_t BiosTicks();

@@ -1,0 +1,43 @@
+// conio-style console over the host terminal: 16 text colours, cursor positioning,
+// key reading with and without echo. Extended keys come as 0 followed by the scan code.
+#pragma once
+
+#include <cstdarg>
+
+enum COLORS {
+  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
+  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+};
+
+void clrscr();
+void gotoxy(int x, int y);     // 1-based column and row
+int wherex();
+int wherey();
+void clreol();
+void textcolor(int color);
+void textbackground(int color);
+int cputs(const char* s);
+int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int putch(int c);
+int getch();                   // waits for a key, no echo
+int getche();                  // waits for a key and shows it
+int kbhit();                   // non-zero when a key is waiting
+
+namespace dosplat {
+
+// Where keys come from. The default reads the terminal (raw mode) or, when standard input is
+// not a terminal, its bytes one by one; at the end of that input a key wait returns ESC.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  virtual bool Hit() = 0;
+  virtual int Get() = 0;
+};
+
+// Installs a keyboard (nullptr returns to the terminal). The caller keeps ownership.
+void InstallKeyboard(Keyboard* keyboard);
+
+// Puts the terminal back as it was found; safe to call more than once and from a signal.
+void RestoreConsole();
+
+}  // namespace dosplat

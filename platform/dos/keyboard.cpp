@@ -1,0 +1,192 @@
+// Keys from the host terminal (raw mode, escape sequences decoded into DOS codes) or from
+// a non-terminal standard input, byte by byte, with ESC at its end.
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "conio.h"
+#include "keys.h"
+
+namespace dosplat {
+namespace {
+
+struct termios saved;
+std::atomic<bool> rawOn{false};
+bool inited = false;
+bool isTty = false;
+bool inputEnded = false;
+int pendingScan = -1;   // second byte of an extended key
+int lastByte = -1;
+int lookahead = -1;     // a byte of non-terminal input read by Hit()
+
+void OnSignal(int sig) {
+  RestoreConsole();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void Init() {
+  if (inited) return;
+  inited = true;
+  isTty = isatty(STDIN_FILENO);
+  if (!isTty) return;
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+    isTty = false;
+    return;
+  }
+  struct termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+    rawOn = true;
+    std::atexit(RestoreConsole);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV})
+      signal(sig, OnSignal);
+  }
+}
+
+bool Readable(int timeoutMs) {
+  struct pollfd p{STDIN_FILENO, POLLIN, 0};
+  return poll(&p, 1, timeoutMs) > 0;
+}
+
+// One byte, or -1 at end of input.
+int ReadByte() {
+  unsigned char c;
+  for (;;) {
+    ssize_t n = read(STDIN_FILENO, &c, 1);
+    if (n == 1) return c;
+    if (n < 0 && errno == EINTR) continue;
+    return -1;
+  }
+}
+
+class TerminalKeyboard : public Keyboard {
+ public:
+  bool Hit() override {
+    Init();
+    std::fflush(stdout);
+    if (pendingScan >= 0 || lookahead >= 0) return true;
+    if (inputEnded) return false;
+    if (!Readable(0)) return false;
+    if (isTty) return true;
+    // Non-terminal input: readable also at its end, which holds no key.
+    lookahead = ReadByte();
+    if (lookahead < 0) {
+      inputEnded = true;
+      return false;
+    }
+    return true;
+  }
+
+  int Get() override {
+    Init();
+    std::fflush(stdout);
+    if (pendingScan >= 0) {
+      int s = pendingScan;
+      pendingScan = -1;
+      return s;
+    }
+    for (;;) {
+      int c;
+      if (lookahead >= 0) {
+        c = lookahead;
+        lookahead = -1;
+      } else {
+        if (inputEnded) return doskey::Esc;
+        c = ReadByte();
+      }
+      if (c < 0) {
+        inputEnded = true;
+        return doskey::Esc;
+      }
+      if (!isTty) {
+        // A script may end its lines with LF or CR LF: either is one Enter.
+        int prev = lastByte;
+        lastByte = c;
+        if (c == '\n') {
+          if (prev == '\r') continue;
+          return doskey::Enter;
+        }
+        return c;
+      }
+      if (c == 0x7F) return doskey::Backspace;
+      if (c == '\n') return doskey::Enter;
+      if (c != 0x1b) return c;
+      // ESC alone, or the start of a sequence: told apart by a short gap.
+      if (!Readable(40)) return doskey::Esc;
+      char seq[16];
+      int n = 0;
+      while (n < 15 && Readable(10)) {
+        int b = ReadByte();
+        if (b < 0) break;
+        seq[n++] = static_cast<char>(b);
+        if (n > 1 && ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '~')) break;
+        if (n == 1 && b != '[' && b != 'O') break;
+      }
+      seq[n] = 0;
+      int scan = DecodeKeySequence(seq);
+      if (scan == 0) continue;  // unknown sequence: ignored
+      pendingScan = scan;
+      return 0;
+    }
+  }
+};
+
+TerminalKeyboard terminal;
+std::atomic<Keyboard*> installed{nullptr};
+
+Keyboard& Current() {
+  Keyboard* k = installed.load();
+  return k ? *k : terminal;
+}
+
+}  // namespace
+
+void InstallKeyboard(Keyboard* keyboard) { installed.store(keyboard); }
+
+void RestoreConsole() {
+  if (rawOn.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+int DecodeKeySequence(const char* seq) {
+  struct Entry {
+    const char* seq;
+    int scan;
+  };
+  static const Entry table[] = {
+      {"[A", doskey::Up},    {"[B", doskey::Down},   {"[C", doskey::Right}, {"[D", doskey::Left},
+      {"OA", doskey::Up},    {"OB", doskey::Down},   {"OC", doskey::Right}, {"OD", doskey::Left},
+      {"[H", doskey::Home},  {"[F", doskey::End},    {"OH", doskey::Home},  {"OF", doskey::End},
+      {"[1~", doskey::Home}, {"[4~", doskey::End},   {"[7~", doskey::Home}, {"[8~", doskey::End},
+      {"[2~", doskey::Ins},  {"[3~", doskey::Del},   {"[5~", doskey::PgUp}, {"[6~", doskey::PgDn},
+      {"OP", doskey::F1},    {"OQ", doskey::F2},     {"OR", doskey::F3},    {"OS", doskey::F4},
+      {"[11~", doskey::F1},  {"[12~", doskey::F2},   {"[13~", doskey::F3},  {"[14~", doskey::F4},
+      {"[15~", doskey::F5},  {"[17~", doskey::F6},   {"[18~", doskey::F7},  {"[19~", doskey::F8},
+      {"[20~", doskey::F9},  {"[21~", doskey::F10},  {"[23~", doskey::F11}, {"[24~", doskey::F12},
+  };
+  for (const Entry& e : table)
+    if (std::strcmp(seq, e.seq) == 0) return e.scan;
+  return 0;
+}
+
+}  // namespace dosplat
+
+int kbhit() { return dosplat::Current().Hit() ? 1 : 0; }
+
+int getch() { return dosplat::Current().Get(); }
+
+int getche() {
+  int c = getch();
+  if (c != 0) putch(c);
+  return c;
+}
