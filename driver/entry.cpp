@@ -10,12 +10,14 @@
 namespace {
 
 // A key for the menu and the line editor; the scan code of an extended key is dropped.
+// Echo shows printable keys only: a control byte would disturb the terminal.
 int ReadPlainKey(bool echo) {
-  int c = echo ? getche() : getch();
+  int c = getch();
   if (c == 0) {
     getch();
     return 0;
   }
+  if (echo && c >= 0x20 && c < 0x7F) putch(c);
   return c;
 }
 

@@ -1,0 +1,254 @@
+// DATABASE.ZDH and CONFIG.ZDH: the byte layout, round trips and the failure messages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "errorexit_throws.h"
+#include "scratch.h"
+#include "zdcomm.h"
+
+ZDTEST_THROWING_ERROREXIT
+
+namespace {
+
+using zdtest::ReadFile;
+using zdtest::WriteFile;
+
+std::string LoadError() {
+  try {
+    LoadBase();
+  } catch (const zdtest::FatalExit& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// A small turn with something in every array and distinct values in every field.
+void FillSample() {
+  ClearTables();
+  std::strcpy(MyOwnerId, "#12");
+  NumPlanets = 3;
+  for (int i = 1; i <= NumPlanets; ++i) {
+    PLANETS& p = Planets[i];
+    std::snprintf(p.Name, sizeof p.Name, "Planet %d", i);
+    std::strcpy(p.Owner, i == 1 ? "#12" : "None");
+    std::strcpy(p.YearSeen, "3004");
+    std::strcpy(p.YearScout, "Never");
+    p.XCord = static_cast<int16_t>(i * 3);
+    p.YCord = static_cast<int16_t>(i * 5);
+    p.CurrProd = static_cast<int16_t>(-i);
+    p.Builds[8] = static_cast<int16_t>(0x1234 + i);
+  }
+  NumFleets = 4;
+  Fleets[1].XCord = 9;
+  Fleets[2].XCord = 0;  // a gap
+  Fleets[4].XCord = 32;
+  Fleets[4].Units[6] = 7;
+  NumStarbases = 2;
+  Starbases[2].XCord = 13;
+  std::strcpy(Starbases[2].Line, "   2  (13,4)");
+  NumStatusLines = 1;
+  std::strcpy(StatusLines[1].Line, "Tax Rate 20");
+  NumEmpireLines = 2;
+  std::strcpy(EmpireLines[2].Line, "#3 empire");
+  NumReptLines = 17;
+  NumMyPlanets = 1;
+  MaxXCord = MaxYCord = 27;
+  TaxRate = 20;
+  NewRate = 25;
+  EnterCmdsOn = 1;
+  std::strcpy(StarbaseHeading1, "Num Location");
+  std::strcpy(EmpireLineHeading1, "Empire");
+  std::strcpy(EmpireLineHeading2, "------");
+}
+
+std::size_t HeaderLength() {
+  char h[200];
+  return static_cast<std::size_t>(std::snprintf(
+      h, sizeof h, "ZDHELP 1 %s %d %d %d %d %d %d %d %d %d %d %d %d ", MyOwnerId, NumPlanets,
+      NumFleets, NumStarbases, NumStatusLines, NumEmpireLines, NumReptLines, NumMyPlanets,
+      MaxXCord, MaxYCord, TaxRate, NewRate, EnterCmdsOn));
+}
+
+TEST(Database, WriteReadWriteGivesIdenticalFiles) {
+  zdtest::ScratchDir dir;
+  FillSample();
+  SaveBase();
+  std::string first = ReadFile("DATABASE.ZDH");
+  ClearTables();
+  LoadBase();
+  EXPECT_STREQ(MyOwnerId, "#12");
+  EXPECT_EQ(NumFleets, 4);
+  EXPECT_EQ(Planets[3].Builds[8], 0x1234 + 3);
+  EXPECT_EQ(Fleets[4].Units[6], 7);
+  EXPECT_STREQ(Starbases[2].Line, "   2  (13,4)");
+  EXPECT_STREQ(EmpireLineHeading2, "------");
+  SaveBase();
+  EXPECT_EQ(ReadFile("DATABASE.ZDH"), first);
+}
+
+TEST(Database, LengthAndFleetPositionFollowTheCounts) {
+  zdtest::ScratchDir dir;
+  FillSample();
+  SaveBase();
+  std::size_t h = HeaderLength();
+  std::string bytes = ReadFile("DATABASE.ZDH");
+  EXPECT_EQ(bytes.size(), h + 78 * 3 + 44 * 4 + 91 * 2 + 81 * (1 + 2) + 243);
+  ClearTables();
+  LoadBase();
+  EXPECT_EQ(static_cast<std::size_t>(Fleet1Position), h + 78 * 3);
+  // Fields sit at their record offsets in the file.
+  std::size_t planet2 = h + 78;
+  EXPECT_EQ(bytes.substr(planet2, 9), std::string("Planet 2\0", 9));
+  EXPECT_EQ(static_cast<unsigned char>(bytes[planet2 + 38]), 6);        // XCord
+  EXPECT_EQ(static_cast<unsigned char>(bytes[planet2 + 60 + 16]), 0x36);  // Builds[8] low
+  EXPECT_EQ(static_cast<unsigned char>(bytes[planet2 + 60 + 17]), 0x12);
+  std::size_t fleet4 = Fleet1Position + 44 * 3;
+  EXPECT_EQ(static_cast<unsigned char>(bytes[fleet4]), 32);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[fleet4 + 30 + 12]), 7);  // Units[6]
+  EXPECT_EQ(Fleet1Position + 44 * (NumFleets - 1) + 44, static_cast<int32_t>(h + 78 * 3 + 44 * 4));
+}
+
+TEST(Database, IdentificationLengthFollowsOwnerId) {
+  struct Case {
+    const char* owner;
+    std::size_t length;
+  } cases[] = {{"#", 11}, {"#1", 12}, {"#12", 13}};
+  for (const Case& c : cases) {
+    zdtest::ScratchDir dir;
+    ClearTables();
+    std::strcpy(MyOwnerId, c.owner);
+    SaveBase();
+    std::string bytes = ReadFile("DATABASE.ZDH");
+    EXPECT_EQ(bytes.find("0 0 0"), c.length) << c.owner;
+    // No fleets, starbases or lines: the header, then the three headings.
+    EXPECT_EQ(bytes.size(), c.length + 24 + 243) << c.owner;
+  }
+}
+
+TEST(Database, RecordDataStartsRightAfterTheHeaderBlank) {
+  for (int first : {9, 10, 13, 32}) {
+    zdtest::ScratchDir dir;
+    ClearTables();
+    std::strcpy(MyOwnerId, "#5");
+    NumFleets = 1;
+    Fleets[1].XCord = static_cast<int16_t>(first);
+    Fleets[1].YCord = 4;
+    SaveBase();
+    ClearTables();
+    LoadBase();
+    EXPECT_EQ(Fleets[1].XCord, first);
+    EXPECT_EQ(Fleets[1].YCord, 4);
+  }
+}
+
+TEST(Database, BadFilesEndWithTheirMessages) {
+  struct Case {
+    const char* what;
+    std::string bytes;  // empty: no file at all
+    std::string message;
+  } cases[] = {
+      {"missing", "", "Unable to open DATABASE.ZDH file for input."},
+      {"foreign", "NOTOURS 1 #1 0 0 0 0 0 0 0 18 18 0 0 1 ",
+       "File specified is not an ZDHELP data base file."},
+      {"negative count", "ZDHELP 1 #1 0 -1 0 0 0 0 0 18 18 0 0 1 ",
+       "DATABASE.ZDH holds -1 fleets; it must be 0 to 501."},
+      {"too many planets", "ZDHELP 1 #1 126 0 0 0 0 0 0 18 18 0 0 1 ",
+       "DATABASE.ZDH holds 126 planets; it must be 0 to 125."},
+      {"too many empire lines", "ZDHELP 1 #1 0 0 0 0 31 0 0 18 18 0 0 1 ",
+       "DATABASE.ZDH holds 31 empire lines; it must be 0 to 30."},
+      {"truncated", "ZDHELP 1 #1 2 0 0 0 0 0 0 18 18 0 0 1 " + std::string(100, 'x'),
+       "DATABASE.ZDH is damaged: the file ends early."},
+      {"no headings", "ZDHELP 1 #1 0 0 0 0 0 0 0 18 18 0 0 1 ",
+       "DATABASE.ZDH is damaged: the file ends early."},
+      {"letters in header", "ZDHELP 1 #1 0 0 x 0 0 0 0 18 18 0 0 1 ",
+       "DATABASE.ZDH is damaged: bad header numbers."},
+  };
+  for (const Case& c : cases) {
+    zdtest::ScratchDir dir;
+    if (!c.bytes.empty()) WriteFile("DATABASE.ZDH", c.bytes);
+    ClearTables();
+    EXPECT_EQ(LoadError(), c.message) << c.what;
+  }
+}
+
+TEST(Database, A501stFleetFromADetachIsKept) {
+  zdtest::ScratchDir dir;
+  ClearTables();
+  std::strcpy(MyOwnerId, "#1");
+  NumFleets = MaxFleets + 1;
+  Fleets[MaxFleets + 1].XCord = 3;
+  SaveBase();
+  ClearTables();
+  LoadBase();
+  EXPECT_EQ(NumFleets, MaxFleets + 1);
+  EXPECT_EQ(Fleets[MaxFleets + 1].XCord, 3);
+}
+
+TEST(Database, OwnerIdThatCannotBeReadBackIsWrittenAsAWord) {
+  zdtest::ScratchDir dir;
+  ClearTables();
+  SaveBase();  // empty owner id
+  ClearTables();
+  LoadBase();
+  EXPECT_STREQ(MyOwnerId, "?");
+}
+
+TEST(Config, DefaultsAreWrittenWhenTheFileIsMissing) {
+  zdtest::ScratchDir dir;
+  ClearTables();
+  LoadCFGData();
+  EXPECT_EQ(ReadFile("CONFIG.ZDH"), "1 2 0 3000 0 3000");
+  EXPECT_EQ(Port, 2);
+  EXPECT_EQ(CurrYear, 3000);
+}
+
+TEST(Config, RoundTripsAnUnsignedBaud) {
+  zdtest::ScratchDir dir;
+  ClearTables();
+  Version = 1;
+  Port = 3;
+  Baud = 57600;
+  Year = 3010;
+  CurrYear = 3012;
+  SaveCFGData();
+  EXPECT_EQ(ReadFile("CONFIG.ZDH"), "1 3 57600 3010 0 3012");
+  ClearTables();
+  LoadCFGData();
+  EXPECT_EQ(Baud, 57600);
+  EXPECT_EQ(CurrYear, 3012);
+}
+
+TEST(Config, AShortOrBadFileKeepsTheEarlierValues) {
+  zdtest::ScratchDir dir;
+  WriteFile("CONFIG.ZDH", "1 4 2400 x 7 9");
+  ClearTables();
+  Year = 2999;
+  Spare = 5;
+  LoadCFGData();
+  EXPECT_EQ(Port, 4);
+  EXPECT_EQ(Baud, 2400);
+  EXPECT_EQ(Year, 2999);
+  EXPECT_EQ(Spare, 5);
+}
+
+TEST(Files, AFailedSaveKeepsTheOldFile) {
+  zdtest::ScratchDir dir;
+  FillSample();
+  SaveBase();
+  std::string before = ReadFile("DATABASE.ZDH");
+  // The temporary file cannot be created where a directory of its name stands.
+  std::filesystem::create_directory("DATABASE.ZDH.new");
+  NumPlanets = 1;
+  std::string message;
+  try {
+    SaveBase();
+  } catch (const zdtest::FatalExit& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message, "Unable to open DATABASE.ZDH file for output.");
+  EXPECT_EQ(ReadFile("DATABASE.ZDH"), before);
+}
+
+}  // namespace
