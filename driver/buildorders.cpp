@@ -1,0 +1,40 @@
+// Build orders: each changed planet's queue in the game is cleared, then entered anew.
+#include "issueorders.h"
+#include "modem.h"
+#include "prompts.h"
+
+namespace {
+
+// The build command asks which planet only when it cannot tell.
+void OpenBuildQueue(const PLANETS& planet) {
+  SendString("b\r");
+  if (LookFor("coordinate", "You have spent")) SendString(CoordinateKeys(planet).c_str());
+}
+
+void BackAtPlanetCommand() {
+  WaitForX("PLANET COMMAND");
+  WaitFor("->");
+}
+
+}  // namespace
+
+void BuildOrders() {
+  SendString("p\r");
+  BackAtPlanetCommand();
+  for (int i = 1; i <= NumPlanets; ++i) {
+    const PLANETS& planet = Planets[i];
+    if (planet.Status != 1 || planet.Available <= 1) continue;
+
+    OpenBuildQueue(planet);
+    SendString("a\r");
+    while (LookFor("wish to abort", "Press Return")) SendString("y\r");
+    SendString("\r;q\r");
+    BackAtPlanetCommand();
+
+    if (HasBuilds(planet)) {
+      OpenBuildQueue(planet);
+      SendString(BuildQueueKeys(planet).c_str());
+      BackAtPlanetCommand();
+    }
+  }
+}

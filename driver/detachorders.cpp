@@ -1,0 +1,35 @@
+// Detach orders: the fleets the planner split off a fleet, chained through Created, are
+// detached one by one in chain order; the game numbers each new fleet.
+#include "issueorders.h"
+#include "modem.h"
+#include "prompts.h"
+
+namespace {
+
+void Detach(int n, int m) {
+  FLEETS& created = Fleets[m];
+  SendString(DetachKeys(n, m).c_str());
+  SendString("\r");
+  int segment;
+  // Further questions ("speed for this fle", "Perform this Detach") take the default.
+  while ((segment = LookForMany(List3)) == 2 || segment == 3) SendString("\r");
+  GetNumber(&created.ZDFleet);  // stays 0 when it cannot be read
+  if (LookFor("ROE for this fleet", "Press Return")) {
+    std::string keys = std::to_string(created.ROE) + "\r";
+    SendString(keys.c_str());
+    WaitFor("Press Return");
+  }
+}
+
+}  // namespace
+
+void DetachChain(int n) {
+  for (int m; (m = FirstDetached(n)) != 0;) {
+    if (Fleets[m].ZDFleet == 0) Detach(n, m);  // else done by an interrupted run
+    SendString("\r");
+    BackAtFleetCommand();
+    UnlinkDetached(n, m);
+    WriteFleetRecord(static_cast<int16_t>(n));
+    WriteFleetRecord(static_cast<int16_t>(m));
+  }
+}

@@ -1,0 +1,16 @@
+// Starbase orders: moves and halts, given from the main command prompt.
+#include "issueorders.h"
+#include "modem.h"
+#include "prompts.h"
+
+void StarbaseOrders() {
+  SendString("q\r");
+  WaitForX("MAIN COMMAND");
+  for (int s = 1; s <= NumStarbases; ++s) {
+    std::string keys = StarbaseKeys(s);
+    if (keys.empty()) continue;
+    SendString(keys.c_str());
+    WaitForX("MAIN COMMAND");
+    WaitFor("->");
+  }
+}
