@@ -13,6 +13,17 @@ namespace {
 
 std::atomic<bool> muted{false};
 
+// ALSA reports a missing sound card on stderr, over the player's screen; no device is no news.
+void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // the one SDL2 will use
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set) set(&QuietAlsaHandler);
+}
+
 // The few SDL2 entry points the speaker needs, resolved from the shared library.
 struct SdlApi {
   decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
@@ -50,6 +61,7 @@ class SdlOutput : public ToneSink {
   explicit SdlOutput(const SdlApi& api) : api_(api) {}
 
   bool Open(std::string* problem) {
+    QuietAlsa();
     if (api_.InitSubSystem(SDL_INIT_AUDIO) != 0) {
       *problem = std::string("no audio: ") + api_.GetError();
       return false;
