@@ -182,3 +182,15 @@ TEST_F(BugleTest, SpeakerIsOffHoweverTheCallEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BugleTest, EndScreenPlaysTheCall) {
+  BugleNumber = 3;
+  ExitMsg();
+  EXPECT_EQ(recorder.Notes().size(), 37u);  // Drill, without its rest
+  EXPECT_EQ(std::lround(clock.Millis() / 100.0), 57);
+  EXPECT_EQ(BugleNumber, 4);
+}
+
+}  // namespace
