@@ -109,6 +109,16 @@ uint32_t Pit::Counter2Period() {
   return k.reload;
 }
 
+bool Pit::Counter2Output(bool gate) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const Counter& k = counters_[2];
+  if (!gate || !k.counting || (k.mode != 2 && k.mode != 3)) return true;
+  uint64_t elapsed = dosplat::CurrentClock().Millis() - k.loadedAtMs;
+  uint64_t inPeriod = elapsed * PitClockHz / 1000 % k.reload;
+  if (k.mode == 3) return inPeriod < (k.reload + 1) / 2;  // high for the first half
+  return inPeriod != k.reload - 1;                      // mode 2: low for one clock
+}
+
 void Pit::OnCounter2Change(std::function<void()> listener) {
   std::lock_guard<std::mutex> lock(mu_);
   listener_ = std::move(listener);

@@ -24,6 +24,9 @@ class Pit : public PortDevice {
   // What counter 2 puts out while its gate is high: the divisor (1 to 65536) of a periodic
   // output, or 0 when it is not counting a periodic mode (modes 2 and 3).
   uint32_t Counter2Period();
+  // Counter 2's output line now (bit 5 of port 0x61) with its gate at the given level: high
+  // unless a periodic mode is counting through its low part.
+  bool Counter2Output(bool gate);
 
   // Called (outside the timer's lock) after every change of counter 2's programming.
   void OnCounter2Change(std::function<void()> listener);

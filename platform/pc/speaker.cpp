@@ -15,10 +15,9 @@ class SpeakerGate : public PortDevice {
 
   uint8_t In(uint16_t) override {
     std::lock_guard<std::mutex> lock(mu_);
-    // Bits 0-3 read back as written; bit 5 is counter 2's output, high while it is not
-    // toggling (gate low or no periodic count).
+    // Bits 0-3 read back as written; bit 5 is counter 2's output.
     uint8_t v = latch_ & 0x0F;
-    if (hz_ == 0) v |= 0x20;
+    if (pit_.Counter2Output(latch_ & 0x01)) v |= 0x20;
     return v;
   }
 

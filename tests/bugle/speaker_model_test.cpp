@@ -88,6 +88,23 @@ TEST_F(SpeakerTest, GatePortReadsBack) {
   EXPECT_EQ(inportb(0x61) & 0x0F, 0x00);
 }
 
+TEST_F(SpeakerTest, Bit5FollowsCounter2Output) {
+  outportb(0x43, 0xB6);  // 1193 clocks a period: 1 ms is just over one period
+  outportb(0x42, 1193 & 0xFF);
+  outportb(0x42, 1193 >> 8);
+  outportb(0x61, 0x00);
+  clock.Advance(1);
+  EXPECT_EQ(inportb(0x61) & 0x20, 0x20);  // gate low holds the output high
+  outportb(0x61, 0x01);
+  clock.Advance(1);  // 2386 clocks in: the start of a period, high
+  EXPECT_EQ(inportb(0x61) & 0x20, 0x20);
+  outportb(0x43, 0xB6);  // a longer period: 4000 clocks
+  outportb(0x42, 4000 & 0xFF);
+  outportb(0x42, 4000 >> 8);
+  clock.Advance(2);  // 2386 clocks of 4000: the second half, low
+  EXPECT_EQ(inportb(0x61) & 0x20, 0);
+}
+
 TEST_F(SpeakerTest, CounterLatchReadsTheRunningCount) {
   outportb(0x43, 0xB4);  // counter 2, mode 2, count 1000
   outportb(0x42, 1000 & 0xFF);
