@@ -91,11 +91,11 @@ HostOutput& Host() {
 
 }  // namespace
 
-std::unique_ptr<ToneSink> OpenOutput(const std::string& spec, std::string* problem) {
+std::unique_ptr<ToneSink> OpenOutput(const std::string& choice, std::string* problem) {
   problem->clear();
-  if (spec == "off") return std::make_unique<Silent>();
-  if (spec.rfind("wav:", 0) == 0) {
-    std::string path = spec.substr(4);
+  if (choice == "off") return std::make_unique<Silent>();
+  if (choice.rfind("wav:", 0) == 0) {
+    std::string path = choice.substr(4);
     if (path.empty()) {
       *problem = "wav: needs a file name (wav:PATH)";
       return std::make_unique<Silent>();
@@ -107,12 +107,12 @@ std::unique_ptr<ToneSink> OpenOutput(const std::string& spec, std::string* probl
     }
     return wav;
   }
-  if (spec.empty() || spec == "sdl") {
+  if (choice.empty() || choice == "sdl") {
     auto sdl = OpenSdlOutput(problem);
     if (sdl) return sdl;
     return std::make_unique<Silent>();
   }
-  *problem = "unknown output \"" + spec + "\" (use sdl, wav:PATH or off)";
+  *problem = "unknown output \"" + choice + "\" (use sdl, wav:PATH or off)";
   return std::make_unique<Silent>();
 }
 

@@ -22,7 +22,7 @@ ToneSink& SpeakerOutput();
 
 // Opens the output that a ZDH_SPEAKER value names; an empty value is "sdl". A value that cannot
 // be used gives a silent output and a one-line explanation in *problem.
-std::unique_ptr<ToneSink> OpenOutput(const std::string& spec, std::string* problem);
+std::unique_ptr<ToneSink> OpenOutput(const std::string& choice, std::string* problem);
 
 // Silences and closes the host output (flushing a WAV file); later sounds are dropped.
 void CloseSpeakerOutput();

@@ -17,7 +17,7 @@ namespace {
 
 struct OutputCase {
   const char* name;
-  std::string spec;
+  std::string choice;
   bool wav;             // a WAV file is written
   const char* problem;  // part of the explanation, or "" for none
 };
@@ -26,10 +26,10 @@ void PrintTo(const OutputCase& k, std::ostream* os) { *os << k.name; }
 
 class OutputChoice : public ::testing::TestWithParam<OutputCase> {};
 
-TEST_P(OutputChoice, FromItsSpec) {
+TEST_P(OutputChoice, FromTheSetting) {
   const OutputCase& k = GetParam();
   std::string problem = "stale";
-  auto out = audioplat::OpenOutput(k.spec, &problem);
+  auto out = audioplat::OpenOutput(k.choice, &problem);
   ASSERT_TRUE(out);
   out->Play(440);  // never fails, whatever the output
   out->Play(0);
@@ -39,7 +39,7 @@ TEST_P(OutputChoice, FromItsSpec) {
   else
     EXPECT_EQ(problem, "");
   out.reset();
-  if (k.wav) std::remove(k.spec.substr(4).c_str());
+  if (k.wav) std::remove(k.choice.substr(4).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
