@@ -1,0 +1,9 @@
+// The driver's serial operations on COM port `Port`: take it over, give it back, receive
+// the game's text and type keystroke strings into the game.
+#pragma once
+
+void InitModem();   // opens the port, or ends the program with status 1
+void CloseModem();  // gives it back the way it was taken
+int AsyncReceive(char* Data);  // 1 and the next character, or 0 when none is there
+void SendString(const char* text);      // paced keystrokes: "~" pause, "!" Enter, ";" + space
+void SendStringFast(const char* text);  // every character as it is, no pacing
