@@ -16,12 +16,18 @@ void Pic8259::Out(uint16_t port, uint8_t value) {
   {
     std::lock_guard<std::mutex> lock(m_);
     if (port & 1) {
-      imr_ = value;
-    } else if (value & 0x10) {
-      // ICW1: re-initialisation; the PC's setup (vector base 8, edge mode) is kept.
+      if (initWords_ > 0) {
+        // ICW2 (vector base), ICW3 (cascade) and ICW4 (mode): the PC's setup is kept.
+        --initWords_;
+      } else {
+        imr_ = value;
+      }
+    } else if (value & 0x10) {  // ICW1: start of re-initialisation
       imr_ = 0;
       isr_ = 0;
       irr_ = 0;
+      wantIcw4_ = value & 0x01;
+      initWords_ = 1 + ((value & 0x02) ? 0 : 1) + (wantIcw4_ ? 1 : 0);
     } else if ((value & 0x18) == 0x08) {  // OCW3: which register port 0x20 reads
       if (value & 0x02) readIsr_ = value & 0x01;
     } else if ((value & 0xE0) == 0x20) {  // non-specific EOI

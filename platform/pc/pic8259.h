@@ -32,6 +32,8 @@ class Pic8259 : public PortDevice {
   uint8_t irr_ = 0, isr_ = 0;
   uint32_t levels_[8] = {};  // one bit per source
   bool readIsr_ = false;
+  int initWords_ = 0;   // initialisation words still expected at port 0x21 after ICW1
+  bool wantIcw4_ = false;
 };
 
 Pic8259& Pic();
