@@ -97,29 +97,25 @@ void ComPort::Receive() {
     size_t room = uart_.WaitForRoom();
     if (stop_) break;
     if (room == 0) continue;
-    struct pollfd fds[2] = {{line_->Fd(), static_cast<short>(lineOpen ? POLLIN : 0), 0},
-                            {wake_[0], POLLIN, 0}};
-    // While characters below the trigger level wait in the FIFO, a short quiet spell is
-    // the character time-out that hands them over.
-    int timeout = uart_.FifoHolding() ? 2 : -1;
-    int n = poll(fds, 2, timeout);
-    if (stop_) break;
-    if (n == 0) {
-      uart_.WireIdle();
-      continue;
-    }
-    if (n < 0) continue;
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      if (room > sizeof buffer) room = sizeof buffer;
+    if (room > sizeof buffer) room = sizeof buffer;
+    if (lineOpen) {  // while the host keeps up, read straight away
       long got = line_->Read(buffer, room);
+      if (got > 0) {
+        for (long i = 0; i < got; ++i) uart_.WireReceive(buffer[i]);
+        fromHost_.fetch_add(static_cast<uint64_t>(got), std::memory_order_relaxed);
+        continue;
+      }
       if (got < 0) {
         lineOpen = false;  // the other side is gone; nothing more arrives
         uart_.WireIdle();
-        continue;
       }
-      for (long i = 0; i < got; ++i) uart_.WireReceive(buffer[i]);
-      fromHost_.fetch_add(static_cast<uint64_t>(got), std::memory_order_relaxed);
     }
+    // A line that has gone is left out of the poll, which would report its hang-up forever.
+    struct pollfd fds[2] = {{lineOpen ? line_->Fd() : -1, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    // While characters below the trigger level wait in the FIFO, a short quiet spell is
+    // the character time-out that hands them over.
+    int timeout = uart_.FifoHolding() ? 2 : -1;
+    if (poll(fds, 2, timeout) == 0) uart_.WireIdle();
   }
 }
 

@@ -122,7 +122,8 @@ uint8_t Uart::In(uint16_t port) {
         if (!rx_.empty()) {
           rbr_ = static_cast<uint8_t>(rx_.front());
           rx_.pop_front();
-          room_.notify_all();
+          // The line is woken when half the receiver is free, not for every character.
+          if (rx_.size() <= CapacityLocked() / 2) room_.notify_all();
         }
         timeout_ = false;
         value = rbr_;

@@ -1,6 +1,6 @@
 // Watching the link work: takes COM1 over (ZDH_COM1 names the line), shows what arrives and
 // types what the operator types, paced like the driver's keystroke strings.
-//   serial_demo [baud]   -- baud 0 (default) leaves the line as found
+//   serial_demo [baud]   -- baud 0 (default) leaves the line as found; see README.md
 // Keys: a line typed here is sent with SendString when Enter is pressed; ESC ends.
 #include <cstdio>
 #include <cstdlib>
