@@ -32,6 +32,33 @@ TEST_F(RingTest, HoldsOneLessThanItsSizeThenLosesTheOldestAndMarksTheNext) {
   EXPECT_EQ(Async[0].MaxBufferUsed, 31999);
 }
 
+TEST_F(RingTest, ReadingWhileTheHandlerWritesLosesNothing) {
+  InitModem();
+  const size_t total = 300000;
+  std::thread game([&] {
+    std::string chunk;
+    for (size_t i = 0; i < total; ++i) chunk += static_cast<char>(Pattern(i));
+    SendFromGame(chunk);
+  });
+  size_t got = 0;
+  bool inOrder = true;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (got < total && std::chrono::steady_clock::now() < end) {
+    char c;
+    if (Async_Receive(0, &c) != 1) {
+      std::this_thread::yield();  // keep reading: a sleeping reader could let the ring fill
+      continue;
+    }
+    if (static_cast<uint8_t>(c) != Pattern(got)) inOrder = false;
+    ++got;
+  }
+  game.join();
+  EXPECT_EQ(got, total);
+  EXPECT_TRUE(inOrder);
+  EXPECT_EQ(Async[0].Buffer_Overflow.load(), 0);
+  EXPECT_EQ(Async[0].Buffer_Used.load(), 0);
+}
+
 TEST_F(RingTest, ReceiveErrorsTravelWithTheCharacter) {
   InitModem();
   Chip().WireReceive('x', 0x08);  // framing error
