@@ -15,13 +15,13 @@
 namespace lineplat {
 namespace {
 
-int ConnectTcp(const std::string& spec, std::string* error) {
-  size_t colon = spec.rfind(':');
-  if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size()) {
-    if (error) *error = "tcp:" + spec + ": expected tcp:HOST:PORT";
+int ConnectTcp(const std::string& address, std::string* error) {
+  size_t colon = address.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == address.size()) {
+    if (error) *error = "tcp:" + address + ": expected tcp:HOST:PORT";
     return -1;
   }
-  std::string host = spec.substr(0, colon), port = spec.substr(colon + 1);
+  std::string host = address.substr(0, colon), port = address.substr(colon + 1);
   if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
   struct addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -29,7 +29,7 @@ int ConnectTcp(const std::string& spec, std::string* error) {
   struct addrinfo* found = nullptr;
   int rc = getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
   if (rc != 0) {
-    if (error) *error = "tcp:" + spec + ": " + gai_strerror(rc);
+    if (error) *error = "tcp:" + address + ": " + gai_strerror(rc);
     return -1;
   }
   int fd = -1;
@@ -44,7 +44,7 @@ int ConnectTcp(const std::string& spec, std::string* error) {
   }
   freeaddrinfo(found);
   if (fd < 0) {
-    if (error) *error = "tcp:" + spec + ": " + std::strerror(lastErr);
+    if (error) *error = "tcp:" + address + ": " + std::strerror(lastErr);
     return -1;
   }
   int one = 1;
