@@ -8,7 +8,6 @@
 #include "clock.h"
 #include "conio.h"
 #include "iobus.h"
-#include "speaker.h"
 #include "zdhinout.h"
 
 int l = 349, g = 392, c = 523, e = 659, h = 784;
@@ -172,7 +171,6 @@ void Taps() {
 }
 
 void Bugle() {
-  pcplat::InstallSpeaker();
   {
     SpeakerOffAtEnd off;
     switch (BugleNumber) {
