@@ -1,4 +1,64 @@
-// Output phase: not built yet.
+// The output phase: from the game's introduction to its main command prompt, the tax rate,
+// the build, fleet and starbase orders, and leaving the game.
+#include "issueorders.h"
+
+#include <cstdio>
+
+#include "clock.h"
+#include "modem.h"
+#include "prompts.h"
 #include "zdhinout.h"
 
-void IssueOrders() { ErrorExit("The output phase is not available in this version yet."); }
+namespace {
+
+// The turn's reports are in REPORT.ZDH already: the game is told to delete them all.
+void ToMainCommand() {
+  SendString("\r");
+  if (LookFor("Press Return", "View")) SendString("\r");
+  if (WaitFor("Introduction")) SendString("\r");
+  if (WaitFor("(Press Return)")) {
+    delay(1000);
+    SendString("\r");
+  }
+  for (int segment; (segment = LookForMany(List1)) != 5;) {
+    if (segment == 3 || segment == 4) {  // "You have a world", "Press Return"
+      SendString("\r");
+    } else {  // undeleted reports or messages (or ESC): not shown, deleted
+      SendString("n\r");
+      if (WaitFor("delete ALL")) SendString("y\r");
+    }
+  }
+  SendString("x\r");
+  if (WaitFor("MAIN COMMAND") && EnterCmdsOn != 0) UserCommands("->");
+}
+
+void TaxRateOrder() {
+  if (TaxRate == NewRate) return;
+  SendString(TaxKeys(NewRate).c_str());
+  WaitForX("MAIN COMMAND");
+  WaitFor("->");
+}
+
+}  // namespace
+
+void IssueOrders() {
+  LastReorder = 0;
+  InitialMessage();
+  LoadBase();
+  File = std::fopen("DATABASE.ZDH", "r+b");
+  if (!File) ErrorExit("Unable to open DATABASE.ZDH file for update.");
+  InitModem();
+
+  ToMainCommand();
+  TaxRateOrder();
+  BuildOrders();
+  FleetOrders();
+  StarbaseOrders();
+
+  std::fclose(File);
+  File = nullptr;
+  SendString("q;y\r");
+  WaitForX("back to");
+  CloseModem();
+  ExitMsg();
+}
