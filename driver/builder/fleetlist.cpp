@@ -24,7 +24,7 @@ void ReadPositionLine(FLEETS& f) {
 // Entries such as "DD:5" from three columns right of the first colon, two blanks apart; two
 // blanks or the end of the line end the list.
 void ReadUnitsLine(FLEETS& f) {
-  for (int16_t& u : f.Units) u = 0;
+  for (int k = 0; k < MaxUnits; ++k) f.Units[k] = 0;
   int index = GetPosition(0, ':') + 2;
   while (index + 1 < TextLength() && !(Line[index] == ' ' && Line[index + 1] == ' ')) {
     for (int k = 0; k < MaxUnits; ++k) {

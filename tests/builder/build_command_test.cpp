@@ -35,8 +35,8 @@ TEST_F(BuilderTest, BuildCommandWritesTheDatabase) {
   EXPECT_EQ(MaxXCord, 18);
   EXPECT_EQ(TaxRate, 25);
   EXPECT_EQ(EnterCmdsOn, 1);
-  EXPECT_EQ(Planets[2].Starbase, 1);
-  EXPECT_EQ(Fleets[4].Mission, 1);
+  EXPECT_EQ(+Planets[2].Starbase, 1);
+  EXPECT_EQ(+Fleets[4].Mission, 1);
   std::string database = ReadFileBytes("DATABASE.ZDH");
   EXPECT_EQ(database.substr(0, 12), "ZDHELP 1 #3 ");
   std::size_t header = database.find("25 25 1 ") + 8;

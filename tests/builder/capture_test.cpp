@@ -134,6 +134,18 @@ TEST_F(BuilderTest, ReportOfTwoLines) {
   EXPECT_EQ(NumReptLines, 2);
 }
 
+TEST_F(BuilderTest, ReportLongerThanItsCountCanHold) {
+  // The count is 16-bit: lines past 32767 are read but not written, so the count and the
+  // file still agree.
+  Capture cap;
+  cap.report = {"Messages and Reports: "};
+  for (int i = 0; i < 32800; ++i) cap.report.push_back("r");
+  cap.report.push_back("MAIN MENU:");
+  BuildOk(cap);
+  EXPECT_EQ(NumReptLines, 32767);
+  EXPECT_EQ(ReadFileBytes("REPORT.ZDH").size(), 32767u * 80);
+}
+
 TEST_F(BuilderTest, FailedBuildKeepsTheOldReportAndYear) {
   WriteFileBytes("REPORT.ZDH", "old report");
   Capture cap;

@@ -16,23 +16,23 @@ TEST_F(BuilderTest, FleetEntryFillsTheRecord) {
   BuildOk(cap);
   ASSERT_EQ(NumFleets, 7);
   const FLEETS& f = Fleets[7];
-  EXPECT_EQ(f.ZDFleet, 7);
-  EXPECT_EQ(f.XCord, 12);
-  EXPECT_EQ(f.YCord, 3);
-  EXPECT_EQ(f.Solar, 1);
-  EXPECT_EQ(f.Speed, 5);
-  EXPECT_EQ(f.ROE, 9);
-  EXPECT_EQ(f.Mission, 1);
-  EXPECT_EQ(f.XDest, 8);
-  EXPECT_EQ(f.YDest, 9);
-  EXPECT_EQ(f.ETA, 3);
-  EXPECT_EQ(f.JoinTo, 0);
-  EXPECT_EQ(f.Status, 0);
-  EXPECT_EQ(f.Created, 0);
-  EXPECT_EQ(f.LoadTT, 0);
-  EXPECT_EQ(f.UnloadTT, 0);
+  EXPECT_EQ(+f.ZDFleet, 7);
+  EXPECT_EQ(+f.XCord, 12);
+  EXPECT_EQ(+f.YCord, 3);
+  EXPECT_EQ(+f.Solar, 1);
+  EXPECT_EQ(+f.Speed, 5);
+  EXPECT_EQ(+f.ROE, 9);
+  EXPECT_EQ(+f.Mission, 1);
+  EXPECT_EQ(+f.XDest, 8);
+  EXPECT_EQ(+f.YDest, 9);
+  EXPECT_EQ(+f.ETA, 3);
+  EXPECT_EQ(+f.JoinTo, 0);
+  EXPECT_EQ(+f.Status, 0);
+  EXPECT_EQ(+f.Created, 0);
+  EXPECT_EQ(+f.LoadTT, 0);
+  EXPECT_EQ(+f.UnloadTT, 0);
   const int units[MaxUnits] = {3, 2, 2, 1, 0, 4, 0};  // 5 transports, 3 of them with armies
-  for (int k = 0; k < MaxUnits; ++k) EXPECT_EQ(f.Units[k], units[k]) << UnitList[k];
+  for (int k = 0; k < MaxUnits; ++k) EXPECT_EQ(+f.Units[k], units[k]) << UnitList[k];
 }
 
 TEST_F(BuilderTest, FleetSlotsFollowTheGameNumbers) {
@@ -50,8 +50,8 @@ TEST_F(BuilderTest, FleetSlotsFollowTheGameNumbers) {
     EXPECT_EQ(NumFleets, c.count);
     for (int i = 0; i <= MaxFleets; ++i) {
       bool listed = std::find(c.numbers.begin(), c.numbers.end(), i) != c.numbers.end();
-      EXPECT_EQ(Fleets[i].ZDFleet, listed ? i : 0) << i;
-      EXPECT_EQ(Fleets[i].XCord, listed ? 4 : 0) << i;
+      EXPECT_EQ(+Fleets[i].ZDFleet, listed ? i : 0) << i;
+      EXPECT_EQ(+Fleets[i].XCord, listed ? 4 : 0) << i;
     }
   }
 }
@@ -81,7 +81,7 @@ TEST_F(BuilderTest, UnitsLine) {
     Capture cap;
     SetEntries(cap, {FleetEntry(2, "(4,5)", c.units)});
     BuildOk(cap);
-    for (int k = 0; k < MaxUnits; ++k) EXPECT_EQ(Fleets[2].Units[k], c.counts[k]) << c.what << " " << UnitList[k];
+    for (int k = 0; k < MaxUnits; ++k) EXPECT_EQ(+Fleets[2].Units[k], c.counts[k]) << c.what << " " << UnitList[k];
   }
 }
 
@@ -91,7 +91,7 @@ TEST_F(BuilderTest, UnitsLineWithoutAColon) {
   entry[1] = "     DD 5";
   SetEntries(cap, {entry});
   BuildOk(cap);
-  for (int k = 0; k < MaxUnits; ++k) EXPECT_EQ(Fleets[2].Units[k], 0);
+  for (int k = 0; k < MaxUnits; ++k) EXPECT_EQ(+Fleets[2].Units[k], 0);
 }
 
 TEST_F(BuilderTest, MissionLine) {
@@ -125,11 +125,11 @@ TEST_F(BuilderTest, MissionLine) {
     SetEntries(cap, {FleetEntry(2, "(4,5)", "DD:1", c.mission)});
     BuildOk(cap);
     const FLEETS& f = Fleets[2];
-    EXPECT_EQ(f.Mission, c.code) << c.mission;
-    EXPECT_EQ(f.XDest, c.xDest) << c.mission;
-    EXPECT_EQ(f.YDest, c.yDest) << c.mission;
-    EXPECT_EQ(f.ETA, c.eta) << c.mission;
-    EXPECT_EQ(f.JoinTo, c.joinTo) << c.mission;
+    EXPECT_EQ(+f.Mission, c.code) << c.mission;
+    EXPECT_EQ(+f.XDest, c.xDest) << c.mission;
+    EXPECT_EQ(+f.YDest, c.yDest) << c.mission;
+    EXPECT_EQ(+f.ETA, c.eta) << c.mission;
+    EXPECT_EQ(+f.JoinTo, c.joinTo) << c.mission;
   }
 }
 
@@ -139,9 +139,9 @@ TEST_F(BuilderTest, MissionTextMustStandAtColumn3) {
   entry[2] = "  Move to (8,9)  ETA: 3";
   SetEntries(cap, {entry});
   BuildOk(cap);
-  EXPECT_EQ(Fleets[2].Mission, 0);
-  EXPECT_EQ(Fleets[2].XDest, 4);
-  EXPECT_EQ(Fleets[2].ETA, 3);
+  EXPECT_EQ(+Fleets[2].Mission, 0);
+  EXPECT_EQ(+Fleets[2].XDest, 4);
+  EXPECT_EQ(+Fleets[2].ETA, 3);
 }
 
 TEST_F(BuilderTest, PositionLine) {
@@ -162,11 +162,11 @@ TEST_F(BuilderTest, PositionLine) {
     SetEntries(cap, {entry});
     BuildOk(cap);
     const FLEETS& f = Fleets[3];
-    EXPECT_EQ(f.XCord, c.x) << c.line;
-    EXPECT_EQ(f.YCord, c.y) << c.line;
-    EXPECT_EQ(f.Solar, c.solar) << c.line;
-    EXPECT_EQ(f.Speed, c.speed) << c.line;
-    EXPECT_EQ(f.ROE, c.roe) << c.line;
+    EXPECT_EQ(+f.XCord, c.x) << c.line;
+    EXPECT_EQ(+f.YCord, c.y) << c.line;
+    EXPECT_EQ(+f.Solar, c.solar) << c.line;
+    EXPECT_EQ(+f.Speed, c.speed) << c.line;
+    EXPECT_EQ(+f.ROE, c.roe) << c.line;
   }
 }
 
@@ -180,8 +180,8 @@ TEST_F(BuilderTest, EntryLinesAreReadWhateverTheyHold) {
   SetEntries(cap, {entry, FleetEntry(5)});
   BuildOk(cap);
   EXPECT_EQ(NumFleets, 5);
-  EXPECT_EQ(Fleets[2].Units[Destroyer], 1);
-  EXPECT_EQ(Fleets[9].ZDFleet, 0);
+  EXPECT_EQ(+Fleets[2].Units[Destroyer], 1);
+  EXPECT_EQ(+Fleets[9].ZDFleet, 0);
 }
 
 }  // namespace

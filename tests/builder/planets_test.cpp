@@ -38,17 +38,17 @@ TEST_F(BuilderTest, PlanetRowFillsTheRecord) {
   EXPECT_STREQ(p.Owner, "#3");
   EXPECT_STREQ(p.YearSeen, "3011 ");
   EXPECT_STREQ(p.YearScout, "3011 ");
-  EXPECT_EQ(p.XCord, 4);
-  EXPECT_EQ(p.YCord, 5);
-  EXPECT_EQ(p.OwnerSort, 3);
-  EXPECT_EQ(p.MaxProd, 80);
-  EXPECT_EQ(p.Armies, 6);
-  EXPECT_EQ(p.GrBats, 2);
-  EXPECT_EQ(p.CurrProd, 40);
-  EXPECT_EQ(p.StoredPts, 50);
-  EXPECT_EQ(p.Available, 30);  // 20 available + 10 spent in its details block
-  EXPECT_EQ(p.Builds[BuildDD], 3);
-  EXPECT_EQ(Planets[2].Available, 39);  // no details block: min(40 - 1, 50)
+  EXPECT_EQ(+p.XCord, 4);
+  EXPECT_EQ(+p.YCord, 5);
+  EXPECT_EQ(+p.OwnerSort, 3);
+  EXPECT_EQ(+p.MaxProd, 80);
+  EXPECT_EQ(+p.Armies, 6);
+  EXPECT_EQ(+p.GrBats, 2);
+  EXPECT_EQ(+p.CurrProd, 40);
+  EXPECT_EQ(+p.StoredPts, 50);
+  EXPECT_EQ(+p.Available, 30);  // 20 available + 10 spent in its details block
+  EXPECT_EQ(+p.Builds[BuildDD], 3);
+  EXPECT_EQ(+Planets[2].Available, 39);  // no details block: min(40 - 1, 50)
   EXPECT_EQ(NumMyPlanets, 1);
 }
 
@@ -66,7 +66,7 @@ TEST_F(BuilderTest, OwnerRule) {
     SetRows(cap, {PlanetRow(4, 5, "X", c.columns)});
     BuildOk(cap);
     EXPECT_STREQ(Planets[1].Owner, c.owner) << c.columns;
-    EXPECT_EQ(Planets[1].OwnerSort, c.sort) << c.columns;
+    EXPECT_EQ(+Planets[1].OwnerSort, c.sort) << c.columns;
     EXPECT_EQ(NumMyPlanets, std::strcmp(c.owner, "#3") == 0 ? 1 : 0) << c.columns;
   }
 }
@@ -92,14 +92,14 @@ TEST_F(BuilderTest, OwnNeverScoutedPlanetGetsHomeWorldFigures) {
   SetBlocks(cap, {});
   BuildOk(cap);
   const PLANETS& home = Planets[1];
-  EXPECT_EQ(home.CurrProd, 100);
-  EXPECT_EQ(home.MaxProd, 100);
-  EXPECT_EQ(home.StoredPts, 35);
-  EXPECT_EQ(home.Armies, 10);
-  EXPECT_EQ(home.GrBats, 4);
-  EXPECT_EQ(home.Available, 35);
-  EXPECT_EQ(Planets[2].CurrProd, 8);  // someone else's planet keeps its figures
-  EXPECT_EQ(Planets[2].Available, 2);
+  EXPECT_EQ(+home.CurrProd, 100);
+  EXPECT_EQ(+home.MaxProd, 100);
+  EXPECT_EQ(+home.StoredPts, 35);
+  EXPECT_EQ(+home.Armies, 10);
+  EXPECT_EQ(+home.GrBats, 4);
+  EXPECT_EQ(+home.Available, 35);
+  EXPECT_EQ(+Planets[2].CurrProd, 8);  // someone else's planet keeps its figures
+  EXPECT_EQ(+Planets[2].Available, 2);
 }
 
 TEST_F(BuilderTest, NegativeStoredPointsBecomeZero) {
@@ -107,10 +107,10 @@ TEST_F(BuilderTest, NegativeStoredPointsBecomeZero) {
   SetRows(cap, {PlanetRow(1, 1, "A", "None", 80, 1, 1, 40, -5), PlanetRow(2, 1, "B", "None", 80, 1, 1, 0, -5)});
   SetBlocks(cap, {});
   BuildOk(cap);
-  EXPECT_EQ(Planets[1].StoredPts, 0);
-  EXPECT_EQ(Planets[1].Available, 0);
-  EXPECT_EQ(Planets[2].StoredPts, 0);
-  EXPECT_EQ(Planets[2].Available, -1);
+  EXPECT_EQ(+Planets[1].StoredPts, 0);
+  EXPECT_EQ(+Planets[1].Available, 0);
+  EXPECT_EQ(+Planets[2].StoredPts, 0);
+  EXPECT_EQ(+Planets[2].Available, -1);
 }
 
 TEST_F(BuilderTest, LinesWithoutALeadingNumberArePassedOver) {
@@ -166,11 +166,11 @@ TEST_F(BuilderTest, DetailBlockFindsItsPlanetByTheWholeLocation) {
   SetBlocks(cap, {DetailBlock("(5,12)", 4, 30, {BuildLine(2, "cruisers", true)}),
                   DetailBlock("(9,9)", 4, 30, {BuildLine(7, "scouts", true)})});  // no such planet
   BuildOk(cap);
-  EXPECT_EQ(Planets[1].Available, 50);  // untouched: min(90 - 1, 50)
-  EXPECT_EQ(Planets[1].Builds[BuildCA], 0);
-  EXPECT_EQ(Planets[2].Available, 34);
-  EXPECT_EQ(Planets[2].Builds[BuildCA], 2);
-  for (int i = 1; i <= 2; ++i) EXPECT_EQ(Planets[i].Builds[BuildSC], 0);
+  EXPECT_EQ(+Planets[1].Available, 50);  // untouched: min(90 - 1, 50)
+  EXPECT_EQ(+Planets[1].Builds[BuildCA], 0);
+  EXPECT_EQ(+Planets[2].Available, 34);
+  EXPECT_EQ(+Planets[2].Builds[BuildCA], 2);
+  for (int i = 1; i <= 2; ++i) EXPECT_EQ(+Planets[i].Builds[BuildSC], 0);
 }
 
 TEST_F(BuilderTest, BuildListsByName) {
@@ -187,9 +187,9 @@ TEST_F(BuilderTest, BuildListsByName) {
                    Columns({{41, "Points Available"}, {63, "5"}}),
                    Columns({{0, "Building"}, {15, " 4"}, {19, "Nothing"}}), "x"}});
   BuildOk(cap);
-  for (int k = 0; k < MaxBuilds; ++k) EXPECT_EQ(Planets[1].Builds[k], 11 + k) << k;
-  for (int k = 0; k < MaxBuilds; ++k) EXPECT_EQ(Planets[2].Builds[k], 0) << k;
-  EXPECT_EQ(Planets[2].Available, 5);
+  for (int k = 0; k < MaxBuilds; ++k) EXPECT_EQ(+Planets[1].Builds[k], 11 + k) << k;
+  for (int k = 0; k < MaxBuilds; ++k) EXPECT_EQ(+Planets[2].Builds[k], 0) << k;
+  EXPECT_EQ(+Planets[2].Available, 5);
 }
 
 TEST_F(BuilderTest, BuildListEndsAtAShortLine) {
@@ -204,11 +204,11 @@ TEST_F(BuilderTest, BuildListEndsAtAShortLine) {
                    Columns({{0, "Location"}, {20, "(4,5)"}}),  // 25 characters: read as a build line
                    ""}});
   BuildOk(cap);
-  EXPECT_EQ(Planets[1].Builds[BuildDD], 3);
-  EXPECT_EQ(Planets[1].Builds[BuildCA], 0);
-  EXPECT_EQ(Planets[1].Available, 3);
-  EXPECT_EQ(Planets[2].Builds[BuildSC], 1);
-  EXPECT_EQ(Planets[2].Available, 7);
+  EXPECT_EQ(+Planets[1].Builds[BuildDD], 3);
+  EXPECT_EQ(+Planets[1].Builds[BuildCA], 0);
+  EXPECT_EQ(+Planets[1].Available, 3);
+  EXPECT_EQ(+Planets[2].Builds[BuildSC], 1);
+  EXPECT_EQ(+Planets[2].Available, 7);
 }
 
 TEST_F(BuilderTest, DetailBlockWithoutItsLinesReadsToTheEnd) {

@@ -17,14 +17,14 @@ TEST_F(BuilderTest, StarbaseRowFillsItsSlot) {
   BuildOk(cap);
   EXPECT_EQ(NumStarbases, 3);
   const STARBASES& s = Starbases[3];
-  EXPECT_EQ(s.XCord, 9);
-  EXPECT_EQ(s.YCord, 2);
-  EXPECT_EQ(s.XDest, 12);
-  EXPECT_EQ(s.YDest, 14);
-  EXPECT_EQ(s.Mission, 0);
+  EXPECT_EQ(+s.XCord, 9);
+  EXPECT_EQ(+s.YCord, 2);
+  EXPECT_EQ(+s.XDest, 12);
+  EXPECT_EQ(+s.YDest, 14);
+  EXPECT_EQ(+s.Mission, 0);
   EXPECT_EQ(std::string(s.Line), row);
   EXPECT_STREQ(StarbaseHeading1, Columns({{0, "  #"}, {5, "Location"}, {20, "Destination"}, {57, "Orders"}}).c_str());
-  EXPECT_EQ(Planets[2].Starbase, 0);  // "Halt": no protection
+  EXPECT_EQ(+Planets[2].Starbase, 0);  // "Halt": no protection
 }
 
 TEST_F(BuilderTest, StarbaseSlotsFollowTheGameNumbers) {
@@ -42,7 +42,7 @@ TEST_F(BuilderTest, StarbaseSlotsFollowTheGameNumbers) {
     EXPECT_EQ(NumStarbases, c.count);
     for (int i = 0; i <= MaxStarbases; ++i) {
       bool listed = std::find(c.numbers.begin(), c.numbers.end(), i) != c.numbers.end();
-      EXPECT_EQ(Starbases[i].XCord, listed ? 7 : 0) << i;
+      EXPECT_EQ(+Starbases[i].XCord, listed ? 7 : 0) << i;
     }
   }
 }
@@ -67,10 +67,10 @@ TEST_F(BuilderTest, RowWithoutADestinationReadsZero) {
   Capture cap;
   SetStarbaseRows(cap, {Columns({{0, "  2"}, {5, "(9,2)"}, {57, "Protect"}})});
   BuildOk(cap);
-  EXPECT_EQ(Starbases[2].XCord, 9);
-  EXPECT_EQ(Starbases[2].XDest, 0);
-  EXPECT_EQ(Starbases[2].YDest, 0);
-  EXPECT_EQ(Planets[2].Starbase, 2);
+  EXPECT_EQ(+Starbases[2].XCord, 9);
+  EXPECT_EQ(+Starbases[2].XDest, 0);
+  EXPECT_EQ(+Starbases[2].YDest, 0);
+  EXPECT_EQ(+Planets[2].Starbase, 2);
 }
 
 TEST_F(BuilderTest, ProtectingStarbasesLinkTheFirstPlanetThere) {
@@ -80,10 +80,10 @@ TEST_F(BuilderTest, ProtectingStarbasesLinkTheFirstPlanetThere) {
   SetStarbaseRows(cap, {StarbaseRow(4, "(9,2)", "(9,2)", "Protect"), StarbaseRow(6, "(9,2)", "(1,1)", "Protect"),
                         StarbaseRow(7, "(11,3)", "(11,3)", "Protect"), StarbaseRow(8, "(4,5)", "(4,5)", "Protected")});
   BuildOk(cap);
-  EXPECT_EQ(Planets[2].Starbase, 6);  // the later of two rows
-  EXPECT_EQ(Planets[3].Starbase, 0);
-  EXPECT_EQ(Planets[4].Starbase, 7);  // the last planet of the list
-  EXPECT_EQ(Planets[1].Starbase, 8);  // "Protect" is a prefix at column 57
+  EXPECT_EQ(+Planets[2].Starbase, 6);  // the later of two rows
+  EXPECT_EQ(+Planets[3].Starbase, 0);
+  EXPECT_EQ(+Planets[4].Starbase, 7);  // the last planet of the list
+  EXPECT_EQ(+Planets[1].Starbase, 8);  // "Protect" is a prefix at column 57
 }
 
 TEST_F(BuilderTest, SpendingLimitsAreCappedByProduction) {
@@ -104,7 +104,7 @@ TEST_F(BuilderTest, SpendingLimitsAreCappedByProduction) {
     cap.details.insert(cap.details.end() - 1, block.begin(), block.end());
     SetStarbaseRows(cap, {StarbaseRow(1, "(4,5)", "(4,5)", c.protectedPlanet ? "Protect" : "Halt")});
     BuildOk(cap);
-    EXPECT_EQ(Planets[1].Available, c.result) << c.currProd << " " << c.available << " " << c.protectedPlanet;
+    EXPECT_EQ(+Planets[1].Available, c.result) << c.currProd << " " << c.available << " " << c.protectedPlanet;
   }
 }
 
