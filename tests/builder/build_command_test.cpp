@@ -60,6 +60,23 @@ TEST_F(BuilderTest, FailedBuildCommandKeepsTheDatabase) {
     EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
 }
 
+TEST_F(BuilderTest, FuzzSeedIsAWholeCapture) {
+  // The seed of the fuzz target, made by make_capture.py: every section, every record kind.
+  std::filesystem::copy_file(FUZZ_SEED, "INPUT.ZDH");
+  ASSERT_EQ(RunBuild(), 0) << ReadFileBytes("out.txt");
+  ClearTables();
+  LoadBase();
+  EXPECT_EQ(NumPlanets, 5);
+  EXPECT_EQ(NumFleets, 6);
+  EXPECT_EQ(NumStarbases, 4);
+  EXPECT_EQ(NumStatusLines, 6);
+  EXPECT_EQ(NumEmpireLines, 4);
+  EXPECT_EQ(NumReptLines, 12);
+  EXPECT_EQ(+Planets[1].CurrProd, 100);  // the player's never-scouted home world
+  EXPECT_EQ(+Fleets[3].Mission, 4);
+  EXPECT_EQ(+Fleets[3].JoinTo, 12);
+}
+
 TEST_F(BuilderTest, BuildCommandWithoutCapture) {
   EXPECT_EQ(RunBuild(), 3);
   EXPECT_EQ(ReadFileBytes("out.txt"), "Unable to open INPUT.ZDH file for input.\nPress any key to exit.\n");
