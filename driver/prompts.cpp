@@ -39,9 +39,7 @@ bool EscPressed() {
 
 // The next received byte, or false when none waits (after a short idle pause).
 bool NextByte(char& c) {
-  unsigned char b;
-  if (AsyncReceive(&b)) {
-    c = static_cast<char>(b);
+  if (AsyncReceive(&c)) {
     ModemData = c;
     return true;
   }
@@ -63,9 +61,9 @@ void PassThrough() {
       }
       continue;
     }
-    unsigned char b;
+    char b;
     if (AsyncReceive(&b))
-      ModemData = static_cast<char>(b);
+      ModemData = b;
     else
       delay(1);
   }

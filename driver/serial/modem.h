@@ -1,9 +1,10 @@
-// The serial link as the driver's phases use it.
+// The driver's serial operations on COM port `Port`: take it over, give it back, receive
+// the game's text and type keystroke strings into the game.
 #pragma once
 
-void InitModem();                       // opens Port or ends the program (status 1)
-void CloseModem();                      // gives the port back the way it was opened
-int AsyncReceive(unsigned char* data);  // 1 and the next byte; 0 when none (or an ESC sequence)
-void SendString(const char* text);      // paced keystrokes: "~" pause, "!" CR, "; " after ";"
-void SendStringFast(const char* text);  // unchanged, unpaced
+void InitModem();   // opens the port, or ends the program with status 1
+void CloseModem();  // gives it back the way it was taken
+int AsyncReceive(char* Data);  // 1 and the next character, or 0 when none is there
+void SendString(const char* text);      // paced keystrokes: "~" pause, "!" Enter, ";" + space
+void SendStringFast(const char* text);  // every character as it is, no pacing
 int SendByte(unsigned char c);          // one byte at once, for the player's pass-through

@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 
+#include "comport.h"
+
 namespace pcplat {
 namespace {
 
@@ -24,12 +26,14 @@ void UnmapPorts(PortDevice* device) {
 }  // namespace pcplat
 
 unsigned char inportb(unsigned port) {
+  pcplat::InstallBoard();
   port &= pcplat::IoSpace - 1;
   pcplat::PortDevice* d = pcplat::bus[port].load();
   return d ? d->In(static_cast<uint16_t>(port)) : 0xFF;
 }
 
 void outportb(unsigned port, unsigned char value) {
+  pcplat::InstallBoard();
   port &= pcplat::IoSpace - 1;
   pcplat::PortDevice* d = pcplat::bus[port].load();
   if (d) d->Out(static_cast<uint16_t>(port), value);

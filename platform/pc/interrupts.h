@@ -1,0 +1,29 @@
+// The processor's side of interrupts: the vector table (get/set vector), the interrupt flag
+// (disable/enable) and far addresses of handlers for code that keeps a vector as offset and
+// segment. Hardware interrupts are delivered on a host thread of their own, one at a time,
+// into the installed handler, never while the flag is clear.
+#pragma once
+
+#include <cstdint>
+
+typedef void (*InterruptHandler)();
+
+InterruptHandler getvect(int vector);
+void setvect(int vector, InterruptHandler handler);
+void disable();  // clear the interrupt flag
+void enable();   // set it
+
+// Far address of a handler split into segment and offset, and back. Zero is no handler.
+unsigned FP_SEG(InterruptHandler handler);
+unsigned FP_OFF(InterruptHandler handler);
+InterruptHandler MK_FP(unsigned segment, unsigned offset);
+
+namespace pcplat {
+
+// Called by the interrupt controller when a request may have become deliverable.
+void InterruptPending();
+
+// Number of interrupts delivered so far (for tests and the benchmark).
+uint64_t InterruptsDelivered();
+
+}  // namespace pcplat
