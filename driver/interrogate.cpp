@@ -1,4 +1,133 @@
-// Input phase: not built yet.
+// The input phase: walk the game's menus, record the capture, build the database, leave.
+#include <cstdio>
+
+#include "announcement.h"
+#include "capture.h"
+#include "clock.h"
+#include "conio.h"
+#include "dosfile.h"
+#include "modem.h"
+#include "prompts.h"
 #include "zdhinout.h"
 
-void Interrogate() { ErrorExit("The input phase is not available in this version yet."); }
+int Segment = 0;
+
+void WriteFile(const char* text) {
+  if (File) std::fputs(text, File);
+}
+
+namespace {
+
+// The turn's notices before the main menu: shown non-stop and kept.
+void ReadNotices() {
+  do {
+    Segment = LookForMany(List1);
+    switch (Segment) {
+      case 0:
+      case 1:
+      case 2:
+        SendString("ns\r");
+        WaitForY("delete ALL");
+        SendString("n\r");
+        break;
+      case 3: PassThroughToMainMenu(); break;
+      case 4: SendString("\r"); break;
+    }
+  } while (Segment != 5);
+}
+
+void GiveUpWithoutPlanetData() {
+  textcolor(LIGHTRED);
+  cputs("\r\n\nUnable to collect planet data at this time.  \r\n");
+  cputs("Run again after ZD maintenance has been run. \r\n\n");
+  textcolor(LIGHTMAGENTA);
+  cputs("Press any key to exit.\r\n\n");
+  getch();
+  SendString("\r q;y\r");
+  WaitForX("back to");
+  CloseModem();
+}
+
+void CaptureStarbases() {
+  SendString("f;s\r");
+  WaitForY("STARBASE COMMAND");
+  SendString("s\r");
+  if (LookFor("List starbases", "no starbases")) {
+    SendString(" i\r");
+    while ((Segment = LookForMany(List5)) == 1) SendString("\r");
+    if (Segment == 2)
+      SendString("q;q\r");
+    else if (Segment == 3)
+      SendString("ns\r q;q\r");
+  } else {
+    WriteFile("\nListing starbases");
+    SendString("q;q\r");
+  }
+}
+
+}  // namespace
+
+void Interrogate() {
+  InitialMessage();
+  InitModem();
+  File = dosfopen("INPUT.ZDH", "wt");
+  if (!File) ErrorExit("Unable to open INPUT.ZDH file for output.");
+
+  SendString("\r");
+  if (LookFor("Press Return", "View")) SendString("\r");
+  LookFor("Introduction", "Press Return");
+  SendString("\r");
+  FileOutOn = 1;
+  WaitForY("(Press Return)");
+  delay(1000);
+  SendString("\r");
+  WriteFile("\nMessages and Reports: \n");
+  ReadNotices();
+  WriteFile("\nAll reports seen. \n");
+
+  SendString("x\r");
+  WaitForY("MAIN COMMAND");
+  SendString("t\r");
+  if (!LookFor("[A]->", "(Press Return)")) {
+    GiveUpWithoutPlanetData();
+    return;
+  }
+  SendString("a;l;ns\r");
+  WaitForY("Press Return");
+  SendString("\r");
+  WaitForY("MAIN COMMAND");
+  SendString("p;a;y\r;q\r");
+
+  WaitForY("MAIN COMMAND");
+  SendString("g;p;o;i\r");
+  SendString(LookFor("Press Return", "non-stop") ? "\r;q\r" : "ns\r;q\r");
+
+  WaitForY("MAIN COMMAND");
+  SendString("p\r");
+  WaitForY("PLANET COMMAND");
+  SendString("d;l\r");
+  SendString(LookFor("PLANET COMMAND", "non-stop") ? "q\r" : "ns\r;q\r");
+
+  WaitForY("MAIN COMMAND");
+  CaptureStarbases();
+
+  WaitForY("MAIN COMMAND");
+  SendString("f\r");
+  WaitForY("FLEET COMMAND");
+  SendString("f;i;1\r");
+  SendString(LookFor("Press Return", "non-stop") ? "\r" : "ns\r");
+  SendString(LookFor("Press Return", "FLEET COMMAND") ? "\rq\r" : "q\r");
+  WaitForY("MAIN COMMAND");
+
+  std::fclose(File);
+  File = nullptr;
+  FileOutOn = 0;
+
+  BuildBase();
+  if (AnnouncementDue()) IssueAnnouncement();
+  SaveBase();
+  SendString("q;y\r");
+  WaitForX("back to");
+  CloseModem();
+  ExitMsg();
+}

@@ -37,6 +37,7 @@ class Child {
   // Starts `argv` in `dir` with `env` added ("NAME=value"); stdout and stderr are collected.
   bool Start(const std::vector<std::string>& argv, const std::string& dir,
              const std::vector<std::string>& env = {}) {
+    signal(SIGPIPE, SIG_IGN);  // typing to a child that has ended must not end the test
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return false;
     pid_ = fork();

@@ -1,0 +1,44 @@
+// Reading the capture file INPUT.ZDH line by line, and the column helpers every section uses.
+#pragma once
+
+#include <cstdint>
+
+// The current line of the capture: at most 80 characters, its line feed included.
+extern char Line[81];
+
+// Opens INPUT.ZDH as DOS text into File; false when it cannot be opened.
+bool OpenCapture();
+// Closes the capture if it is open.
+void CloseCapture();
+
+// The capture ended where more was needed.
+[[noreturn]] void EofMsg();
+
+// Reads the next line into Line: the characters up to and including the next line feed, never
+// more than 80. Carriage returns are dropped, a Ctrl-Z ends the file. At the end: EofMsg.
+void NextLine();
+// NextLine while the first n characters of Line differ from those of Text (n < 0: all of Text).
+void SkipUntil(const char* Text, int n = -1);
+// NextLine n times.
+void SkipLines(int n);
+
+// The column just after the first Ch at or after Start, or 80 when there is none.
+int GetPosition(int Start, char Ch);
+// The decimal number that stands at Column (blanks skipped, optional sign), 16-bit; 0 if none.
+int16_t NumberAt(int Column);
+
+// The characters of Line before its terminator.
+int LineLength();
+// The characters of Line before its line feed (or terminator).
+int TextLength();
+// Line starts with Text.
+bool BeginsWith(const char* Text);
+// Line holds Text from Column on.
+bool HasAt(int Column, const char* Text);
+// Drops the line feed at the end of Line, if there is one.
+void RemoveLineFeed();
+// Copies Line into a text field of Size bytes, zero-filled behind the text.
+void CopyLine(char* Field, int Size);
+// Copies at most Count characters from Column into a text field, stopping at the line feed;
+// returns how many were copied. Field must have room for Count + 1 bytes.
+int CopyColumns(char* Field, int Column, int Count);

@@ -1,0 +1,29 @@
+// The game's rules: costs, speeds, spending limits, mission names, travel.
+#pragma once
+#include <string>
+#include "state.h"
+
+namespace zdsim {
+
+int BuildCost(int kind);                   // production points of one unit
+const char* BuildName(int kind);           // "armies", "troop transports", ...
+int BuildMenuNumber(int kind);             // number of the kind in the build menu
+int BuildKindOfMenuNumber(int number);     // -1 when the menu has no such number
+const char* UnitCode(int unit);            // two-letter code of the fleet listing
+const char* UnitQuestionName(int unit);    // "battleships", ... as the detach asks
+int UnitSpeed(int unit);
+
+int MaxSpeed(const Fleet& f);              // of the slowest unit; 1 for an empty fleet
+bool HasCombatShips(const Fleet& f);
+int Distance(int x1, int y1, int x2, int y2);
+int TravelYears(const Fleet& f);           // years to the destination at the fleet's speed
+
+int SpentPoints(const Planet& p);
+bool ProtectedByStarbase(const State& s, const Planet& p);
+int SpendLimit(const State& s, const Planet& p);   // points the planet may spend this year
+
+const char* MissionName(int mission);      // the listing's words, e.g. "Move to"
+bool MissionNeedsSector(int mission);
+int MaxMissionCode();
+
+}  // namespace zdsim

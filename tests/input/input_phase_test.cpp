@@ -1,0 +1,256 @@
+// The input phase end to end: the driver walks the simulated game's menus over a pty, and the
+// database it builds must hold what the game holds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "errorexit_throws.h"
+#include "scratch.h"
+#include "simgame.h"
+#include "zdcomm.h"
+
+ZDTEST_THROWING_ERROREXIT
+
+namespace {
+
+using zdtest::DumpRecord;
+using zdtest::SimGame;
+
+constexpr char Esc = 27;
+
+struct PhaseRun {
+  int status = -1;
+  std::string screen;    // what the driver showed
+  std::string received;  // what the game received
+};
+
+// Plays one input phase: a key for the start screen, `answer` typed when `question` shows,
+// and ESC at the end screen to stop the tune.
+PhaseRun RunInput(SimGame& game, const std::string& switches, const std::string& question = "",
+                  const std::string& answer = "") {
+  PhaseRun run;
+  EXPECT_TRUE(game.Serve(switches));
+  auto driver = game.StartDriver("input");
+  driver->Type(" ");
+  if (!question.empty() && driver->WaitForOutput(question)) driver->Type(answer);
+  if (driver->WaitForOutput("The bugle call can be terminate by pressing ESC.")) driver->Type(std::string(1, Esc));
+  run.status = driver->Wait();
+  run.screen = driver->Output();
+  game.EndSession();
+  run.received = game.Received();
+  return run;
+}
+
+void WriteConfig(int year) {
+  zdtest::WriteFile("CONFIG.ZDH", "1 2 0 " + std::to_string(year) + " 0 3000");
+}
+
+std::string OwnerText(int owner) {
+  if (owner == 0) return "None";
+  if (owner < 0) return "?";
+  return "#" + std::to_string(owner);
+}
+
+TEST(InputPhase, WalksTheMenusAndBuildsWhatTheGameHolds) {
+  zdtest::ScratchDir dir;
+  WriteConfig(3000);
+  SimGame game("--seed 3");
+  PhaseRun run = RunInput(game, "");
+  ASSERT_EQ(run.status, 0) << run.screen;
+  EXPECT_EQ(run.received,
+            "\r\r\r\rns\rn\rns\rn\rx\rt\ra; l; ns\r\rp; a; y\r; q\rg; p; o; i\r\r; q\rp\rd; l\rq\r"
+            "f; s\rs\r i\r\rq; q\rf\rf; i; 1\r\r\rq\rq; y\r");
+
+  ClearTables();
+  LoadBase();
+  LoadCFGData();
+  DumpRecord g = game.Dump("game")[0];
+  EXPECT_EQ(CurrYear, g.Int("year"));
+  EXPECT_STREQ(MyOwnerId, g.Str("owner").c_str());
+  EXPECT_EQ(TaxRate, g.Int("taxrate"));
+  EXPECT_EQ(MaxXCord, g.Int("size"));
+
+  std::vector<DumpRecord> planets = game.Dump("planet");
+  ASSERT_EQ(NumPlanets, static_cast<int>(planets.size()));
+  int mine = 0;
+  for (const DumpRecord& p : planets) {
+    const PLANETS& r = Planets[p.Int("n")];
+    SCOPED_TRACE("planet " + p.Str("n"));
+    EXPECT_STREQ(r.Name, p.Str("name").c_str());
+    EXPECT_EQ(r.Owner, OwnerText(p.Int("owner")));
+    EXPECT_EQ(r.XCord, p.Int("x"));
+    EXPECT_EQ(r.YCord, p.Int("y"));
+    if (p.Str("owner") == g.Str("player")) {
+      ++mine;
+      EXPECT_EQ(r.CurrProd, p.Int("prod"));
+      EXPECT_EQ(r.MaxProd, p.Int("maxprod"));
+      EXPECT_EQ(r.StoredPts, p.Int("stored"));
+      EXPECT_EQ(r.Armies, p.Int("armies"));
+      EXPECT_EQ(r.GrBats, p.Int("batteries"));
+      EXPECT_EQ(r.Available, p.Int("limit"));
+    }
+  }
+  EXPECT_EQ(NumMyPlanets, mine);
+
+  std::vector<DumpRecord> fleets = game.Dump("fleet");
+  int listed = 0;
+  for (const DumpRecord& f : fleets) {
+    const FLEETS& r = Fleets[f.Int("n")];
+    SCOPED_TRACE("fleet " + f.Str("n"));
+    ++listed;
+    EXPECT_EQ(r.ZDFleet, f.Int("n"));
+    EXPECT_EQ(r.XCord, f.Int("x"));
+    EXPECT_EQ(r.YCord, f.Int("y"));
+    EXPECT_EQ(r.Solar, f.Int("solar"));
+    EXPECT_EQ(r.Speed, f.Int("speed"));
+    EXPECT_EQ(r.ROE, f.Int("roe"));
+    EXPECT_EQ(r.Mission, f.Int("mission"));
+    EXPECT_EQ(r.ETA, f.Int("eta"));
+    std::string units = f.Str("units");  // FTT:n,ETT:n,DD:n,CA:n,BB:n,SC:n,ET:n
+    for (int u = 0; u < MaxUnits; ++u) {
+      std::string key = std::string(UnitText[u]) + ":";
+      std::size_t at = units.find(key);
+      ASSERT_NE(at, std::string::npos);
+      EXPECT_EQ(r.Units[u], std::stoi(units.substr(at + key.size()))) << UnitText[u];
+    }
+    if (f.Int("mission") != 0 && f.Int("mission") != 2 && f.Int("mission") != 4 &&
+        f.Int("mission") != 13) {
+      std::string dest = f.Str("dest");
+      EXPECT_EQ(r.XDest, std::stoi(dest));
+      EXPECT_EQ(r.YDest, std::stoi(dest.substr(dest.find(',') + 1)));
+    }
+  }
+  int inDatabase = 0;
+  for (int n = 1; n <= NumFleets; ++n) inDatabase += Fleets[n].XCord != 0;
+  EXPECT_EQ(inDatabase, listed);
+
+  std::vector<DumpRecord> starbases = game.Dump("starbase");
+  for (const DumpRecord& s : starbases) {
+    const STARBASES& r = Starbases[s.Int("n")];
+    SCOPED_TRACE("starbase " + s.Str("n"));
+    EXPECT_EQ(r.XCord, s.Int("x"));
+    EXPECT_EQ(r.YCord, s.Int("y"));
+    std::string dest = s.Str("dest");
+    EXPECT_EQ(r.XDest, std::stoi(dest));
+    EXPECT_EQ(r.YDest, std::stoi(dest.substr(dest.find(',') + 1)));
+  }
+  EXPECT_EQ(NumEmpireLines, static_cast<int>(game.Dump("empire").size()));
+}
+
+TEST(InputPhase, BranchesOfTheScript) {
+  struct Case {
+    const char* switches;
+    std::string received;  // what the game must have received, in order (a part of it)
+  } cases[] = {
+      {"--view-first --notices none", "\r\r\rx\rt\r"},  // no extra Return before the start
+      {"--notices reports", "\r\r\r\rns\rn\rx\r"},
+      {"--paging nonstop", "g; p; o; i\rns\r; q\rp\rd; l\rns\r; q\r"},
+      {"--no-starbases", "f; s\rs\rq; q\rf\r"},
+  };
+  for (const Case& c : cases) {
+    zdtest::ScratchDir dir;
+    SCOPED_TRACE(c.switches);
+    WriteConfig(3000);
+    SimGame game("--seed 5");
+    PhaseRun run = RunInput(game, c.switches);
+    EXPECT_EQ(run.status, 0) << run.screen;
+    if (std::string(c.switches).find("--notices") != std::string::npos)
+      EXPECT_EQ(run.received.substr(0, c.received.size()), c.received);
+    else
+      EXPECT_NE(run.received.find(c.received), std::string::npos) << run.received;
+    EXPECT_TRUE(zdtest::Exists("DATABASE.ZDH"));
+  }
+}
+
+TEST(InputPhase, NoStarbasesLeavesTheMarkerAndAnEmptyList) {
+  zdtest::ScratchDir dir;
+  WriteConfig(3000);
+  SimGame game("--seed 5");
+  PhaseRun run = RunInput(game, "--no-starbases");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(zdtest::ReadFile("INPUT.ZDH").find("\r\nListing starbases"), std::string::npos);
+  ClearTables();
+  LoadBase();
+  EXPECT_EQ(NumStarbases, 0);
+  EXPECT_GT(NumFleets, 0);  // the fleet section after it was still found
+}
+
+TEST(InputPhase, TheGameCannotGivePlanetData) {
+  zdtest::ScratchDir dir;
+  WriteConfig(3000);
+  zdtest::WriteFile("DATABASE.ZDH", "earlier turn");
+  SimGame game("--seed 5");
+  PhaseRun run = RunInput(game, "--no-planet-data", "Press any key to exit.", " ");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.screen.find("Unable to collect planet data at this time."), std::string::npos);
+  EXPECT_EQ(run.screen.find("bugle call"), std::string::npos);
+  EXPECT_EQ(zdtest::ReadFile("DATABASE.ZDH"), "earlier turn");
+  EXPECT_NE(run.received.find("t\r\r q; y\r"), std::string::npos) << run.received;
+}
+
+TEST(InputPhase, EscWhenTheGameFallsSilentAbandonsThePhase) {
+  zdtest::ScratchDir dir;
+  WriteConfig(3000);
+  SimGame game("--seed 5");
+  ASSERT_TRUE(game.Serve("--drop-after-bytes 12"));
+  auto driver = game.StartDriver("input");
+  driver->Type(" ");
+  game.EndSession();  // the line has dropped; the driver waits for a prompt that never comes
+  driver->Type(std::string(1, Esc));
+  ASSERT_TRUE(driver->WaitForOutput("Press any key to end this program."));
+  driver->Type(" ");
+  EXPECT_EQ(driver->Wait(), 1);
+  EXPECT_NE(driver->Output().find("When ESC is pressed during the INPUT phase recovery is not possible."),
+            std::string::npos);
+  EXPECT_FALSE(zdtest::Exists("DATABASE.ZDH"));
+  EXPECT_TRUE(zdtest::Exists("INPUT.ZDH"));
+}
+
+TEST(InputPhase, TheWorldQuestionIsThePlayers) {
+  zdtest::ScratchDir dir;
+  WriteConfig(3000);
+  SimGame game("--seed 5");
+  PhaseRun run = RunInput(game, "--world --notices none", "You have a world", "Terra\r");
+  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_NE(run.received.find("Terra\rx\r"), std::string::npos) << run.received;
+}
+
+TEST(Announcement, GoesOutOnceInTheYearsEndingIn5) {
+  struct Case {
+    int gameYear, lastSent;
+    bool sent;
+  } cases[] = {{3005, 3000, true}, {3015, 3015, false}, {3014, 3005, false}, {3016, 3005, false}};
+  for (const Case& c : cases) {
+    zdtest::ScratchDir dir;
+    SCOPED_TRACE(c.gameYear);
+    WriteConfig(c.lastSent);
+    SimGame game("--seed 5 --year " + std::to_string(c.gameYear));
+    PhaseRun run = RunInput(game, "--notices none", "Press any key to continue.\n\r", " ");
+    EXPECT_EQ(run.status, 0) << run.screen;
+    bool shown = run.screen.find("issued once every ten years") != std::string::npos;
+    EXPECT_EQ(shown, c.sent);
+    std::vector<DumpRecord> sent = game.Dump("sent");
+    ClearTables();
+    LoadCFGData();
+    LoadBase();
+    if (!c.sent) {
+      EXPECT_TRUE(sent.empty());
+      EXPECT_EQ(Year, c.lastSent);
+      continue;
+    }
+    EXPECT_EQ(Year, c.gameYear);
+    int own = std::atoi(MyOwnerId + 1);
+    std::vector<int> expected;
+    for (int i = 1; i <= NumEmpireLines; ++i)
+      if (i != own) expected.push_back(i);
+    ASSERT_EQ(sent.size(), expected.size());
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+      EXPECT_EQ(sent[i].Int("to"), expected[i]);
+      EXPECT_EQ(sent[i].Str("text"),
+                "Using Zephran Dominion Helper (ZDHELP16.ZIP).  Try it.  You'll LOVE it!");
+    }
+  }
+}
+
+}  // namespace
