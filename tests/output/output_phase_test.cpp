@@ -1,0 +1,204 @@
+// The output phase end to end: the real driver types the orders of a database into the
+// simulated game over a pty; what the game received is compared byte for byte, and the game's
+// state and the database file are checked afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "errorexit_throws.h"
+#include "turn.h"
+
+ZDTEST_THROWING_ERROREXIT
+
+namespace {
+
+using zdtest::DumpRecord;
+using zdtest::GameFleet;
+using zdtest::GamePlanet;
+using zdtest::OutputRun;
+using zdtest::ReadFile;
+using zdtest::SimGame;
+using zdtest::Turn;
+
+const DumpRecord* Find(const std::vector<DumpRecord>& records, int n) {
+  for (const DumpRecord& r : records)
+    if (r.Int("n") == n) return &r;
+  return nullptr;
+}
+
+std::string FleetUnits(std::array<int, MaxUnits> u) {
+  static const char* const codes[MaxUnits] = {"FTT", "ETT", "DD", "CA", "BB", "SC", "ET"};
+  std::string s;
+  for (int k = 0; k < MaxUnits; ++k) s += std::string(k ? "," : "") + codes[k] + ":" + std::to_string(u[k]);
+  return s;
+}
+
+// Bytes of the database that differ outside the given fleet records, and whether the length held.
+std::string ChangesOutside(const std::string& before, const std::string& after, std::initializer_list<int> fleets) {
+  if (before.size() != after.size()) return "length changed";
+  std::string outside;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    bool inRecord = false;
+    for (int n : fleets) {
+      std::size_t at = static_cast<std::size_t>(Fleet1Position) + sizeof(FLEETS) * (n - 1);
+      inRecord |= i >= at && i < at + sizeof(FLEETS);
+    }
+    if (!inRecord) outside += std::to_string(i) + " ";
+  }
+  return outside;
+}
+
+// A turn with orders of every kind: tax, builds, load, unload, a detach chain, missions,
+// ROE, speeds, a join in the same place, starbase move and halt.
+Turn EveryKind() {
+  Turn t;
+  t.taxrate = 20;
+  t.reports = 2;
+  t.planets = {
+      {10, 12, "Praora IV", zdtest::Me, 100, 200, 10, {0, 0, 2, 0, 0, 0, 0, 0, 0}},
+      {5, 6, "Orora", zdtest::Me, 50, 20, 10, {}},
+      {15, 3, "Torem II", zdtest::Me, 60, 40, 4, {1, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {2, 2, "Corane", 2, 10, 0, 27, {}},
+  };
+  t.fleets = {
+      {1, 10, 12, 1, {5, 3, 1, 0, 0, 0, 0}, 5, 3},
+      {2, 5, 6, 1, {4, 0, 2, 0, 0, 0, 0}, 4, 5},
+      {3, 15, 3, 1, {0, 0, 3, 0, 0, 2, 0}, 7, 6},
+      {4, 8, 8, 0, {0, 0, 0, 3, 0, 0, 0}, 4, 5},
+      {5, 5, 6, 1, {0, 0, 1, 0, 0, 0, 0}, 3, 5},
+      {6, 10, 12, 1, {0, 0, 0, 0, 0, 1, 0}, 9, 5},
+  };
+  t.starbases = {{1, 10, 12}, {2, 5, 6}, {3, 15, 3}};
+  return t;
+}
+
+// The planner's orders for EveryKind.
+void EveryKindOrders() {
+  NewRate = 25;
+  Planets[1].Status = 1;  // a new queue of 3 armies and 1 starbase
+  Planets[1].Available = 30;
+  std::fill(std::begin(Planets[1].Builds), std::end(Planets[1].Builds), 0);
+  Planets[1].Builds[BuildArmy] = 3;
+  Planets[1].Builds[BuildSB] = 1;
+  Planets[2].Status = 1;  // no points to spend: nothing is sent
+  Planets[2].Available = 1;
+  Planets[2].Builds[BuildArmy] = 2;
+  Planets[3].Status = 1;  // the queue is only cleared
+  Planets[3].Available = 30;
+  std::fill(std::begin(Planets[3].Builds), std::end(Planets[3].Builds), 0);
+
+  Fleets[1].LoadTT = 2;
+  Fleets[2].UnloadTT = 3;
+  Fleets[2].Status = RevisedMission;
+  Fleets[2].Mission = 1;
+  Fleets[2].XDest = 7;
+  Fleets[2].YDest = 7;
+  zdtest::AddDetached(3, {0, 0, 2, 0, 0, 0, 0}, 8);  // record 7
+  zdtest::AddDetached(3, {0, 0, 0, 0, 0, 1, 0}, 2);  // record 8
+  Fleets[4].Status = RevisedMission | RevisedROE | RevisedSpeed;
+  Fleets[4].Mission = 6;
+  Fleets[4].XDest = 12;
+  Fleets[4].YDest = 9;
+  Fleets[4].ROE = 7;
+  Fleets[4].Speed = 9;
+  Fleets[5].Status = RevisedSpeed;
+  Fleets[5].Speed = 0;
+  Fleets[6].Status = RevisedMission | RevisedROE | RevisedSpeed;
+  Fleets[6].Mission = 13;
+  Fleets[6].JoinTo = 1;
+  Starbases[1].Mission = 1;
+  Starbases[1].XDest = 11;
+  Starbases[1].YDest = 12;
+  Starbases[2].Mission = 2;
+}
+
+TEST(OutputPhase, OrdersOfEveryKindReachTheGame) {
+  zdtest::ScratchDir dir;
+  zdtest::WriteConfig();
+  SimGame game;  // its new game is replaced by the turn's state
+  Turn turn = EveryKind();
+  turn.WriteState();
+  turn.ToTables();
+  EveryKindOrders();
+  SaveBase();
+  LoadBase();  // for Fleet1Position
+  const std::string before = ReadFile("DATABASE.ZDH");
+
+  OutputRun run = zdtest::RunOutput(game);
+  ASSERT_EQ(run.status, 0) << run.screen;
+  EXPECT_EQ(run.game, 0);
+  EXPECT_EQ(run.received,
+            "\r\r\r\rn\ry\rx\r"
+            "p; t; 25; q\r"
+            "p\r"
+            "b\r10; 12; a\ry\r\r; q\r"
+            "b\r10; 12; s; 9; 3; 7; 1; \r; 0\r; q\r"
+            "b\r15; 3; a\ry\r\r; q\r"
+            "q; f\r"
+            "l; 1; 2; \r; \r"
+            "u; 2; 3; \r; \r"
+            "o; 2; 1; 7; 7; Y \r\r\r"
+            "d; 3; 2; 0; \r8\r\r"
+            "d; 3; 0; 1; \r2\r\r"
+            "o; 4; 6; 12; 9; \r\r\r\r"
+            "c; r; 4\r7\r\r"
+            "c; s; 4\r 6\r\r"
+            "c; s; 5\r 1\r\r"
+            "o; 6; 13; 1; \r Y\r \r\r"
+            "q\r"
+            "f; s; m; 1; 11; 12; y; y; q; q\r"
+            "f; s; m; 2; y; q; q\r"
+            "q; y\r");
+
+  // The database: only the records of the load, the unload and the detaches changed.
+  const std::string after = ReadFile("DATABASE.ZDH");
+  EXPECT_EQ(ChangesOutside(before, after, {1, 2, 3, 7, 8}), "");
+  ClearTables();
+  LoadBase();
+  EXPECT_EQ(Fleets[1].LoadTT, 0);
+  EXPECT_EQ(Fleets[1].Units[FullTT], 7);
+  EXPECT_EQ(Fleets[1].Units[EmptyTT], 1);
+  EXPECT_EQ(Fleets[2].UnloadTT, 0);
+  EXPECT_EQ(Fleets[2].Units[FullTT], 1);
+  EXPECT_EQ(Fleets[2].Units[EmptyTT], 3);
+  EXPECT_EQ(Fleets[3].Created, 0);
+  EXPECT_EQ(Fleets[7].ZDFleet, 7);
+  EXPECT_EQ(Fleets[7].Created, 0);
+  EXPECT_EQ(Fleets[8].ZDFleet, 8);
+  EXPECT_EQ(Fleets[8].Created, 0);
+  EXPECT_EQ(Fleets[5].Speed, 0);     // made 1 in memory only
+  EXPECT_EQ(Fleets[6].Mission, 13);  // the merge is not written back
+  EXPECT_EQ(Fleets[4].Status, RevisedMission | RevisedROE | RevisedSpeed);
+
+  // The game.
+  EXPECT_EQ(game.Dump("game")[0].Int("taxrate"), 25);
+  std::vector<DumpRecord> planets = game.Dump("planet");
+  EXPECT_EQ(Find(planets, 1)->Str("builds"), "3,0,0,0,0,0,0,0,1");
+  EXPECT_EQ(Find(planets, 1)->Int("armies"), 8);
+  EXPECT_EQ(Find(planets, 2)->Int("armies"), 13);
+  EXPECT_EQ(Find(planets, 3)->Str("builds"), "0,0,0,0,0,0,0,0,0");
+  std::vector<DumpRecord> fleets = game.Dump("fleet");
+  EXPECT_EQ(Find(fleets, 1)->Str("units"), FleetUnits({7, 1, 1, 0, 0, 1, 0}));  // 6 merged in
+  EXPECT_EQ(Find(fleets, 6), nullptr);
+  EXPECT_EQ(Find(fleets, 2)->Int("mission"), 1);
+  EXPECT_EQ(Find(fleets, 2)->Str("dest"), "7,7");
+  EXPECT_EQ(Find(fleets, 3)->Str("units"), FleetUnits({0, 0, 1, 0, 0, 1, 0}));
+  ASSERT_NE(Find(fleets, 7), nullptr);
+  EXPECT_EQ(Find(fleets, 7)->Str("units"), FleetUnits({0, 0, 2, 0, 0, 0, 0}));
+  EXPECT_EQ(Find(fleets, 7)->Int("roe"), 8);
+  ASSERT_NE(Find(fleets, 8), nullptr);
+  EXPECT_EQ(Find(fleets, 8)->Str("units"), FleetUnits({0, 0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(Find(fleets, 8)->Int("roe"), 2);
+  EXPECT_EQ(Find(fleets, 4)->Int("mission"), 6);
+  EXPECT_EQ(Find(fleets, 4)->Str("dest"), "12,9");
+  EXPECT_EQ(Find(fleets, 4)->Int("roe"), 7);
+  EXPECT_EQ(Find(fleets, 4)->Int("speed"), 6);
+  EXPECT_EQ(Find(fleets, 5)->Int("speed"), 1);
+  std::vector<DumpRecord> bases = game.Dump("starbase");
+  EXPECT_EQ(Find(bases, 1)->Str("dest"), "11,12");
+  EXPECT_EQ(Find(bases, 3)->Str("dest"), "15,3");
+  EXPECT_TRUE(game.Dump("report").empty());
+}
+
+}  // namespace
