@@ -202,3 +202,85 @@ TEST(OutputPhase, OrdersOfEveryKindReachTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialogues' less common branches: one world (the game does not ask which), a game that
+// asks "wish to abort" twice, a summary that twice shows the old orders, speed questions after
+// a mission and a detach, a detach confirmation, a detach the game made in an interrupted run,
+// the tax rate unchanged and no starbases.
+TEST(OutputPhase, TheDialoguesLessCommonBranches) {
+  zdtest::ScratchDir dir;
+  zdtest::WriteConfig();
+  SimGame game;
+  Turn turn;
+  turn.taxrate = 30;
+  turn.planets = {
+      {10, 12, "Praora IV", zdtest::Me, 100, 200, 10, {0, 0, 2, 0, 0, 0, 0, 0, 0}},
+      {3, 3, "Corane", 2, 10, 0, 27, {}},
+  };
+  turn.fleets = {
+      {1, 10, 12, 1, {0, 0, 2, 0, 1, 0, 0}, 4, 5},
+      {2, 10, 12, 1, {0, 0, 3, 0, 0, 1, 0}, 4, 6},
+      {3, 10, 12, 1, {0, 0, 1, 0, 0, 0, 0}, 4, 6},  // detached in the interrupted run
+  };
+  turn.WriteState();
+  turn.ToTables();
+  NumFleets = 2;  // fleet 3 is the planner's detach record, not the builder's
+  Fleets[3] = FLEETS{};
+  Fleets[2].Units[Destroyer] = 4;  // as listed before the first detach
+  Planets[1].Status = 1;
+  Planets[1].Available = 30;
+  std::fill(std::begin(Planets[1].Builds), std::end(Planets[1].Builds), 0);
+  Planets[1].Builds[BuildDD] = 1;
+  Fleets[1].Status = RevisedMission | RevisedSpeed;
+  Fleets[1].Mission = 3;
+  Fleets[1].XDest = 14;
+  Fleets[1].YDest = 14;
+  Fleets[1].Speed = 9;
+  int done = zdtest::AddDetached(2, {0, 0, 1, 0, 0, 0, 0}, 6);
+  Fleets[done].ZDFleet = 3;  // the game's number, learned before the interruption
+  int next = zdtest::AddDetached(2, {0, 0, 1, 0, 0, 0, 0}, 6);
+  SaveBase();
+  LoadBase();
+  const std::string before = ReadFile("DATABASE.ZDH");
+
+  OutputRun run = zdtest::RunOutput(
+      game, "--abort-prompts 2 --summary-mismatch 2 --mission-speed --detach-confirm --detach-speed",
+      "?\r");
+  ASSERT_EQ(run.status, 0) << run.screen;
+  EXPECT_EQ(run.received,
+            "\r\r\r\rx\r"
+            "p\r"
+            "b\ra\ry\ry\r\r; q\r"
+            "b\rs; 1; 1; \r; 0\r; q\r"
+            "q; f\r"
+            "o; 1; 3; 14; 14; \r 5\r\r\r"
+            "o; 1; 3; 14; 14; \r 5\r\r\r"
+            "c; s; 1\r 5\r\r"
+            "\r?\r"  // the game does not prompt again: the player's recovery
+            "d; 2; 1; 0; \r\r\r6\r\r"
+            "q\r"
+            "q; y\r");
+  EXPECT_EQ(zdtest::Count(run.screen, "Order being reissued"), 1u);
+
+  EXPECT_EQ(ChangesOutside(before, ReadFile("DATABASE.ZDH"), {2, done, next}), "");
+  ClearTables();
+  LoadBase();
+  EXPECT_EQ(Fleets[2].Created, 0);
+  EXPECT_EQ(Fleets[done].Created, 0);
+  EXPECT_EQ(Fleets[done].ZDFleet, 3);
+  EXPECT_EQ(Fleets[next].ZDFleet, 4);
+
+  std::vector<DumpRecord> fleets = game.Dump("fleet");
+  EXPECT_EQ(Find(fleets, 1)->Int("mission"), 0);  // the game kept the old orders
+  EXPECT_EQ(Find(fleets, 1)->Int("speed"), 5);
+  EXPECT_EQ(Find(fleets, 2)->Str("units"), FleetUnits({0, 0, 2, 0, 0, 1, 0}));
+  ASSERT_NE(Find(fleets, 4), nullptr);
+  EXPECT_EQ(Find(fleets, 4)->Str("units"), FleetUnits({0, 0, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(Find(fleets, 5), nullptr);  // detached once only
+  EXPECT_EQ(Find(game.Dump("planet"), 1)->Str("builds"), "0,0,1,0,0,0,0,0,0");
+  EXPECT_EQ(game.Dump("game")[0].Int("taxrate"), 30);
+}
+
+}  // namespace

@@ -161,13 +161,43 @@ inline std::size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// One whole output phase: a key for the start screen, ESC for the tune at the end.
-inline OutputRun RunOutput(SimGame& game, const std::string& switches = "") {
+// One whole output phase: a key for the start screen, ESC for the tune at the end. When the
+// driver stands still waiting for the game, the player presses ESC; at the recovery that
+// follows he types `recovery` (which brings the game to the prompt awaited), ESC to end the
+// pass-through, and ESC again for the wait after it.
+inline OutputRun RunOutput(SimGame& game, const std::string& switches = "",
+                           const std::string& recovery = "") {
   OutputRun run;
   EXPECT_TRUE(game.Serve(switches));
   auto driver = game.StartDriver("output");
   driver->Type(" ");
-  if (driver->WaitForOutput(EndScreen, 240000)) driver->Type(std::string(1, Esc));
+  auto end = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+  auto changed = std::chrono::steady_clock::now();
+  std::size_t seen = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    auto asked = std::chrono::steady_clock::now();
+    if (driver->WaitForOutput(EndScreen, 200)) break;
+    if (std::chrono::steady_clock::now() - asked < std::chrono::milliseconds(150)) break;  // ended
+    std::string screen = driver->Output();
+    if (screen.size() != seen) {
+      seen = screen.size();
+      changed = std::chrono::steady_clock::now();
+      continue;
+    }
+    if (recovery.empty() || std::chrono::steady_clock::now() - changed < std::chrono::seconds(4)) continue;
+    std::size_t before = Count(screen, Recovery);
+    driver->Type(std::string(1, Esc));
+    if (!driver->WaitForOutput(" prompt, then press ESC.", 5000, screen.size()) ||
+        Count(driver->Output(), Recovery) == before)
+      continue;
+    driver->Type(recovery);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    driver->Type(std::string(1, Esc));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    driver->Type(std::string(1, Esc));
+    changed = std::chrono::steady_clock::now();
+  }
+  driver->Type(std::string(1, Esc));
   run.status = driver->Wait(60000);
   run.screen = driver->Output();
   run.game = game.EndSession();
