@@ -6,6 +6,7 @@
 #include <string>
 
 #include "errorexit_throws.h"
+#include "everykind.h"
 #include "turn.h"
 
 ZDTEST_THROWING_ERROREXIT
@@ -49,78 +50,14 @@ std::string ChangesOutside(const std::string& before, const std::string& after, 
   return outside;
 }
 
-// A turn with orders of every kind: tax, builds, load, unload, a detach chain, missions,
-// ROE, speeds, a join in the same place, starbase move and halt.
-Turn EveryKind() {
-  Turn t;
-  t.taxrate = 20;
-  t.reports = 2;
-  t.planets = {
-      {10, 12, "Praora IV", zdtest::Me, 100, 200, 10, {0, 0, 2, 0, 0, 0, 0, 0, 0}},
-      {5, 6, "Orora", zdtest::Me, 50, 20, 10, {}},
-      {15, 3, "Torem II", zdtest::Me, 60, 40, 4, {1, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {2, 2, "Corane", 2, 10, 0, 27, {}},
-  };
-  t.fleets = {
-      {1, 10, 12, 1, {5, 3, 1, 0, 0, 0, 0}, 5, 3},
-      {2, 5, 6, 1, {4, 0, 2, 0, 0, 0, 0}, 4, 5},
-      {3, 15, 3, 1, {0, 0, 3, 0, 0, 2, 0}, 7, 6},
-      {4, 8, 8, 0, {0, 0, 0, 3, 0, 0, 0}, 4, 5},
-      {5, 5, 6, 1, {0, 0, 1, 0, 0, 0, 0}, 3, 5},
-      {6, 10, 12, 1, {0, 0, 0, 0, 0, 1, 0}, 9, 5},
-  };
-  t.starbases = {{1, 10, 12}, {2, 5, 6}, {3, 15, 3}};
-  return t;
-}
-
-// The planner's orders for EveryKind.
-void EveryKindOrders() {
-  NewRate = 25;
-  Planets[1].Status = 1;  // a new queue of 3 armies and 1 starbase
-  Planets[1].Available = 30;
-  std::fill(std::begin(Planets[1].Builds), std::end(Planets[1].Builds), 0);
-  Planets[1].Builds[BuildArmy] = 3;
-  Planets[1].Builds[BuildSB] = 1;
-  Planets[2].Status = 1;  // no points to spend: nothing is sent
-  Planets[2].Available = 1;
-  Planets[2].Builds[BuildArmy] = 2;
-  Planets[3].Status = 1;  // the queue is only cleared
-  Planets[3].Available = 30;
-  std::fill(std::begin(Planets[3].Builds), std::end(Planets[3].Builds), 0);
-
-  Fleets[1].LoadTT = 2;
-  Fleets[2].UnloadTT = 3;
-  Fleets[2].Status = RevisedMission;
-  Fleets[2].Mission = 1;
-  Fleets[2].XDest = 7;
-  Fleets[2].YDest = 7;
-  zdtest::AddDetached(3, {0, 0, 2, 0, 0, 0, 0}, 8);  // record 7
-  zdtest::AddDetached(3, {0, 0, 0, 0, 0, 1, 0}, 2);  // record 8
-  Fleets[4].Status = RevisedMission | RevisedROE | RevisedSpeed;
-  Fleets[4].Mission = 6;
-  Fleets[4].XDest = 12;
-  Fleets[4].YDest = 9;
-  Fleets[4].ROE = 7;
-  Fleets[4].Speed = 9;
-  Fleets[5].Status = RevisedSpeed;
-  Fleets[5].Speed = 0;
-  Fleets[6].Status = RevisedMission | RevisedROE | RevisedSpeed;
-  Fleets[6].Mission = 13;
-  Fleets[6].JoinTo = 1;
-  Starbases[1].Mission = 1;
-  Starbases[1].XDest = 11;
-  Starbases[1].YDest = 12;
-  Starbases[2].Mission = 2;
-}
-
 TEST(OutputPhase, OrdersOfEveryKindReachTheGame) {
   zdtest::ScratchDir dir;
   zdtest::WriteConfig();
   SimGame game;  // its new game is replaced by the turn's state
-  Turn turn = EveryKind();
+  Turn turn = zdtest::EveryKind();
   turn.WriteState();
   turn.ToTables();
-  EveryKindOrders();
+  zdtest::EveryKindOrders(/*detachedRoe=*/true);
   SaveBase();
   LoadBase();  // for Fleet1Position
   const std::string before = ReadFile("DATABASE.ZDH");

@@ -215,7 +215,7 @@ inline OutputRun RunDropped(SimGame& game, int k) {
   auto driver = game.StartDriver("output");
   driver->Type(" ");
   run.game = game.EndSession();  // the game ends when it drops the line
-  for (int presses = 0; presses < 40; ++presses) {
+  for (int presses = 0; presses < 16; ++presses) {
     if (Count(driver->Output(), Recovery) >= 2 || driver->WaitForOutput(EndScreen, 1)) break;
     // Long enough for the driver to type the next keystrokes and wait again.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));

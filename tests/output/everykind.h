@@ -1,0 +1,77 @@
+// Test support for the output phase: a turn with orders of every kind, used by the byte-exact
+// run and by the interruption and rerun runs.
+#pragma once
+
+#include <algorithm>
+#include <iterator>
+
+#include "turn.h"
+
+namespace zdtest {
+
+// A turn with orders of every kind: tax, builds, load, unload, a detach chain, missions,
+// ROE, speeds, a join in the same place, starbase move and halt.
+inline Turn EveryKind() {
+  Turn t;
+  t.taxrate = 20;
+  t.reports = 2;
+  t.planets = {
+      {10, 12, "Praora IV", Me, 100, 200, 10, {0, 0, 2, 0, 0, 0, 0, 0, 0}},
+      {5, 6, "Orora", Me, 50, 20, 10, {}},
+      {15, 3, "Torem II", Me, 60, 40, 4, {1, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {2, 2, "Corane", 2, 10, 0, 27, {}},
+  };
+  t.fleets = {
+      {1, 10, 12, 1, {5, 3, 1, 0, 0, 0, 0}, 5, 3},
+      {2, 5, 6, 1, {4, 0, 2, 0, 0, 0, 0}, 4, 5},
+      {3, 15, 3, 1, {0, 0, 3, 0, 0, 2, 0}, 7, 6},
+      {4, 8, 8, 0, {0, 0, 0, 3, 0, 0, 0}, 4, 5},
+      {5, 5, 6, 1, {0, 0, 1, 0, 0, 0, 0}, 3, 5},
+      {6, 10, 12, 1, {0, 0, 0, 0, 0, 1, 0}, 9, 5},
+  };
+  t.starbases = {{1, 10, 12}, {2, 5, 6}, {3, 15, 3}};
+  return t;
+}
+
+// The planner's orders for EveryKind. The detached fleets get ROEs of their own, or keep their
+// source's (then a detach whose ROE question a dropped line cut off leaves the same game).
+inline void EveryKindOrders(bool detachedRoe) {
+  NewRate = 25;
+  Planets[1].Status = 1;  // a new queue of 3 armies and 1 starbase
+  Planets[1].Available = 30;
+  std::fill(std::begin(Planets[1].Builds), std::end(Planets[1].Builds), 0);
+  Planets[1].Builds[BuildArmy] = 3;
+  Planets[1].Builds[BuildSB] = 1;
+  Planets[2].Status = 1;  // no points to spend: nothing is sent
+  Planets[2].Available = 1;
+  Planets[2].Builds[BuildArmy] = 2;
+  Planets[3].Status = 1;  // the queue is only cleared
+  Planets[3].Available = 30;
+  std::fill(std::begin(Planets[3].Builds), std::end(Planets[3].Builds), 0);
+
+  Fleets[1].LoadTT = 2;
+  Fleets[2].UnloadTT = 3;
+  Fleets[2].Status = RevisedMission;
+  Fleets[2].Mission = 1;
+  Fleets[2].XDest = 7;
+  Fleets[2].YDest = 7;
+  AddDetached(3, {0, 0, 2, 0, 0, 0, 0}, detachedRoe ? 8 : 6);  // record 7
+  AddDetached(3, {0, 0, 0, 0, 0, 1, 0}, detachedRoe ? 2 : 6);  // record 8
+  Fleets[4].Status = RevisedMission | RevisedROE | RevisedSpeed;
+  Fleets[4].Mission = 6;
+  Fleets[4].XDest = 12;
+  Fleets[4].YDest = 9;
+  Fleets[4].ROE = 7;
+  Fleets[4].Speed = 9;
+  Fleets[5].Status = RevisedSpeed;
+  Fleets[5].Speed = 0;
+  Fleets[6].Status = RevisedMission | RevisedROE | RevisedSpeed;
+  Fleets[6].Mission = 13;
+  Fleets[6].JoinTo = 1;
+  Starbases[1].Mission = 1;
+  Starbases[1].XDest = 11;
+  Starbases[1].YDest = 12;
+  Starbases[2].Mission = 2;
+}
+
+}  // namespace zdtest
