@@ -6,6 +6,8 @@
 // by commas. Without it a representative few run (scripts/rerun-output runs them all).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -99,6 +101,8 @@ TEST(Rerun, AfterTheLineDropsAtAnyOrderTheGameEndsAsAfterOneRun) {
   ASSERT_EQ(ref.orders, 18) << "the turn's orders changed: update the drop points";
   for (int k : DropPoints()) {
     SCOPED_TRACE("line dropped after order " + std::to_string(k));
+    auto start = std::chrono::steady_clock::now();
+    int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
     zdtest::ScratchDir dir;
     SimGame game;
     Prepare();
@@ -115,6 +119,11 @@ TEST(Rerun, AfterTheLineDropsAtAnyOrderTheGameEndsAsAfterOneRun) {
       EXPECT_EQ(Fleets[n].UnloadTT, 0) << n;
       EXPECT_EQ(Fleets[n].Created, 0) << n;
     }
+    bool same = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures;
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("drop after order %2d of %d: %s, %.1f s\n", k, ref.orders, same ? "same game" : "DIFFERENT",
+                took.count());
+    std::fflush(stdout);
   }
 }
 
