@@ -6,6 +6,7 @@
 #include <string>
 
 #include "errorexit_throws.h"
+#include "run.h"
 #include "everykind.h"
 #include "turn.h"
 
@@ -145,7 +146,7 @@ namespace {
 // The dialogues' less common branches: one world (the game does not ask which), a game that
 // asks "wish to abort" twice, a summary that twice shows the old orders, speed questions after
 // a mission and a detach, a detach confirmation, a detach the game made in an interrupted run,
-// the tax rate unchanged and no starbases.
+// the tax rate unchanged, no starbases, and the player's own commands before the orders.
 TEST(OutputPhase, TheDialoguesLessCommonBranches) {
   zdtest::ScratchDir dir;
   zdtest::WriteConfig();
@@ -178,16 +179,18 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
   int done = zdtest::AddDetached(2, {0, 0, 1, 0, 0, 0, 0}, 6);
   Fleets[done].ZDFleet = 3;  // the game's number, learned before the interruption
   int next = zdtest::AddDetached(2, {0, 0, 1, 0, 0, 0, 0}, 6);
+  EnterCmdsOn = 1;
   SaveBase();
   LoadBase();
   const std::string before = ReadFile("DATABASE.ZDH");
 
   OutputRun run = zdtest::RunOutput(
       game, "--abort-prompts 2 --summary-mismatch 2 --mission-speed --detach-confirm --detach-speed",
-      "?\r");
+      "?\r", "x\r\x1b");  // the player turns expert mode off again
   ASSERT_EQ(run.status, 0) << run.screen;
   EXPECT_EQ(run.received,
             "\r\r\r\rx\r"
+            "x\r"  // the player's own command
             "p\r"
             "b\ra\ry\ry\r\r; q\r"
             "b\rs; 1; 1; \r; 0\r; q\r"
@@ -218,6 +221,20 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
   EXPECT_EQ(Find(fleets, 5), nullptr);  // detached once only
   EXPECT_EQ(Find(game.Dump("planet"), 1)->Str("builds"), "0,0,1,0,0,0,0,0,0");
   EXPECT_EQ(game.Dump("game")[0].Int("taxrate"), 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OutputPhase, WithoutADatabaseNothingIsSent) {
+  zdtest::ScratchDir dir;
+  zdtest::WriteConfig();
+  zdtest::RunResult r = zdtest::RunProgram(SimGame::Bin("zdhinout"), "output", " ");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.out.find("Unable to open DATABASE.ZDH file for input.\nPress any key to exit.\n"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("Error opening COM"), std::string::npos);  // the port was never opened
 }
 
 }  // namespace

@@ -164,13 +164,16 @@ inline std::size_t Count(const std::string& text, const std::string& what) {
 // One whole output phase: a key for the start screen, ESC for the tune at the end. When the
 // driver stands still waiting for the game, the player presses ESC; at the recovery that
 // follows he types `recovery` (which brings the game to the prompt awaited), ESC to end the
-// pass-through, and ESC again for the wait after it.
+// pass-through, and ESC again for the wait after it. When the driver offers the player's own
+// commands, he types `commands` (ESC included).
 inline OutputRun RunOutput(SimGame& game, const std::string& switches = "",
-                           const std::string& recovery = "") {
+                           const std::string& recovery = "", const std::string& commands = "") {
   OutputRun run;
   EXPECT_TRUE(game.Serve(switches));
   auto driver = game.StartDriver("output");
   driver->Type(" ");
+  if (!commands.empty() && driver->WaitForOutput("Enter any special commands you have at this time.", 60000))
+    driver->Type(commands);
   auto end = std::chrono::steady_clock::now() + std::chrono::minutes(4);
   auto changed = std::chrono::steady_clock::now();
   std::size_t seen = 0;
