@@ -238,3 +238,87 @@ TEST(OutputPhase, WithoutADatabaseNothingIsSent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every mission's own questions: seek with the home system lost, guard a starbase, the three
+// answers to a rendezvous; a fleet that lacks the firepower for an ROE; a new fleet whose number
+// the game does not give where the driver reads it.
+TEST(OutputPhase, MissionsAndTheirQuestions) {
+  zdtest::ScratchDir dir;
+  zdtest::WriteConfig();
+  SimGame game;
+  Turn turn;
+  turn.planets = {
+      {10, 12, "Praora IV", zdtest::Me, 100, 200, 10, {}},
+      {4, 4, "Orora", zdtest::Me, 50, 20, 10, {}},
+  };
+  turn.fleets = {
+      {1, 3, 3, 0, {0, 0, 0, 0, 0, 1, 0}},
+      {2, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}},
+      {3, 5, 5, 0, {0, 0, 1, 0, 0, 0, 0}},
+      {4, 8, 8, 0, {0, 0, 0, 1, 0, 0, 0}},
+      {5, 6, 6, 0, {0, 0, 1, 0, 0, 0, 0}},
+      {6, 12, 2, 0, {0, 0, 0, 0, 0, 2, 0}},
+      {7, 3, 3, 0, {0, 0, 0, 0, 0, 1, 0}},
+      {8, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}},
+  };
+  turn.starbases = {{1, 10, 12}};
+  turn.WriteState();
+  turn.ToTables();
+  struct Order {
+    int fleet, mission, x, y, join;
+  } orders[] = {{1, 2, 0, 0, 0}, {2, 4, 10, 12, 1}, {3, 14, 8, 8, 0}, {5, 14, 6, 6, 0}, {6, 14, 1, 1, 0}};
+  for (const Order& o : orders) {
+    FLEETS& f = Fleets[o.fleet];
+    f.Status = RevisedMission;
+    f.Mission = static_cast<int16_t>(o.mission);
+    f.XDest = static_cast<int16_t>(o.x);
+    f.YDest = static_cast<int16_t>(o.y);
+    f.JoinTo = static_cast<int16_t>(o.join);
+  }
+  Fleets[7].Status = RevisedROE;
+  Fleets[7].ROE = 4;
+  int made = zdtest::AddDetached(8, {0, 0, 1, 0, 0, 0, 0}, 5);
+  Fleets[made].Status = RevisedSpeed;  // never given: the game's number stays unknown
+  Fleets[made].Speed = 3;
+  SaveBase();
+
+  OutputRun run = zdtest::RunOutput(game, "--home-lost --bad-fleet-number");
+  ASSERT_EQ(run.status, 0) << run.screen;
+  EXPECT_EQ(run.received,
+            "\r\r\r\rx\r"
+            "p\r"
+            "q; f\r"
+            "o; 1; 2; \rY \r\r"
+            "o; 2; 4; 1; \r\r\r"
+            "o; 3; 14; 8; 8; \rY \r\r\r\r"
+            "o; 5; 14; 6; 6; \r\r\r\r"
+            "o; 6; 14; 1; 1; \r\r\r\r"
+            "c; r; 7\r\r"
+            "d; 8; 1; \r5\r\r"
+            "q\r"
+            "q; y\r");
+
+  ClearTables();
+  LoadBase();
+  EXPECT_EQ(Fleets[made].ZDFleet, 0);
+  EXPECT_EQ(Fleets[made].Created, 0);
+  EXPECT_EQ(Fleets[8].Created, 0);
+
+  std::vector<DumpRecord> fleets = game.Dump("fleet");
+  EXPECT_EQ(Find(fleets, 1)->Int("mission"), 2);
+  EXPECT_EQ(Find(fleets, 1)->Str("dest"), "4,4");  // the next closest system
+  EXPECT_EQ(Find(fleets, 2)->Int("mission"), 4);
+  EXPECT_EQ(Find(fleets, 2)->Int("join"), 1);
+  EXPECT_EQ(Find(fleets, 3)->Int("mission"), 14);
+  EXPECT_EQ(Find(fleets, 4)->Int("mission"), 14);  // told to rendezvous as well
+  EXPECT_EQ(Find(fleets, 4)->Str("dest"), "8,8");
+  EXPECT_EQ(Find(fleets, 5)->Int("mission"), 14);
+  EXPECT_EQ(Find(fleets, 6)->Str("dest"), "1,1");
+  EXPECT_EQ(Find(fleets, 7)->Int("roe"), 5);
+  ASSERT_NE(Find(fleets, 9), nullptr);
+  EXPECT_EQ(Find(fleets, 9)->Int("roe"), 5);
+}
+
+}  // namespace
