@@ -138,6 +138,30 @@ TEST(InputPhase, WalksTheMenusAndBuildsWhatTheGameHolds) {
   EXPECT_EQ(NumEmpireLines, static_cast<int>(game.Dump("empire").size()));
 }
 
+TEST(InputPhase, EscAtTheLastPromptGivesThePlayerTheLine) {
+  zdtest::ScratchDir dir;
+  WriteConfig(3000);
+  SimGame game("--seed 3");
+  // The line drops before the "y" of "q; y": the game never says "back to".
+  const std::size_t typed = std::string(
+      "\r\r\r\rns\rn\rns\rn\rx\rt\ra; l; ns\r\rp; a; y\r; q\rg; p; o; i\r\r; q\rp\rd; l\rq\r"
+      "f; s\rs\r i\r\rq; q\rf\rf; i; 1\r\r\rq\rq; y\r").size();
+  ASSERT_TRUE(game.Serve("--drop-after-bytes " + std::to_string(typed - 2)));
+  auto driver = game.StartDriver("input");
+  driver->Type(" ");
+  game.EndSession();
+  ASSERT_TRUE(driver->WaitForOutput("Returning", 1000) == false);
+  driver->Type(std::string(1, Esc));
+  ASSERT_TRUE(driver->WaitForOutput(" prompt, then press ESC."));
+  driver->Type(std::string(1, Esc));
+  ASSERT_TRUE(driver->WaitForOutput("The bugle call can be terminate by pressing ESC."));
+  driver->Type(std::string(1, Esc));
+  EXPECT_EQ(driver->Wait(), 0);
+  EXPECT_NE(driver->Output().find("When ESC is pressed during the OUTPUT phase recovery is possible."),
+            std::string::npos);
+  EXPECT_TRUE(zdtest::Exists("DATABASE.ZDH"));
+}
+
 TEST(InputPhase, BranchesOfTheScript) {
   struct Case {
     const char* switches;
