@@ -1,0 +1,42 @@
+#include "screen.h"
+
+#include <final/final.h>
+
+#include "helpapp.h"
+
+namespace {
+bool Suspended = false;
+}
+
+// Reaches the terminal through the application, which owns FINAL CUT's virtual terminal.
+class TScreenAccess : public finalcut::FWidget {
+ public:
+  static void Off() {
+    auto output = finalcut::FVTerm::getFOutput();
+    if (output) {
+      output->flush();
+      output->finishTerminal();
+    }
+  }
+  static void On(THelpApp* app) {
+    auto output = finalcut::FVTerm::getFOutput();
+    if (!output) return;
+    output->initTerminal(static_cast<TScreenAccess*>(static_cast<finalcut::FWidget*>(app))
+                             ->getVirtualTerminal());
+    output->initScreenSettings();
+    app->redraw();
+    static_cast<TScreenAccess*>(static_cast<finalcut::FWidget*>(app))->forceTerminalUpdate();
+  }
+};
+
+void SuspendScreen() {
+  if (Suspended || !THelpApp::Instance()) return;
+  TScreenAccess::Off();
+  Suspended = true;
+}
+
+void ResumeScreen() {
+  if (!Suspended || !THelpApp::Instance()) return;
+  TScreenAccess::On(THelpApp::Instance());
+  Suspended = false;
+}
