@@ -131,7 +131,12 @@ TDisplayWindow::TDisplayWindow(const TRect& bounds, const char* title, int numbe
   MakeInterior(parms);
 }
 
-TDisplayWindow::~TDisplayWindow() = default;
+TDisplayWindow::~TDisplayWindow() {
+  // The interior draws from the list record: it goes first, then the record.
+  delete interior_;
+  interior_ = nullptr;
+  DisplayParms.reset();
+}
 
 void TDisplayWindow::MakeInterior(DISPLAYPARMS* parms) {
   vBar_ = new finalcut::FScrollbar(finalcut::Orientation::Vertical, this);

@@ -8,6 +8,7 @@
 #include "displaywindow.h"
 #include "heapview.h"
 #include "sorttables.h"
+#include "statusline.h"
 #include "tvadapt.h"
 
 THelpApp* THelpApp::instance_ = nullptr;
@@ -70,6 +71,9 @@ THelpApp::THelpApp(const int& argc, char* argv[])
 THelpApp::~THelpApp() {
   CloseReptFile();
   SaveBase();
+  // A drop-down menu's entry in the bar is part of the menu: the menus go before the bar.
+  for (auto it = menus_.rbegin(); it != menus_.rend(); ++it) delete *it;
+  menus_.clear();
   instance_ = nullptr;
 }
 
@@ -107,6 +111,7 @@ void THelpApp::initMenuBar() {
   };
   for (const Submenu& m : menus) {
     auto* menu = new THelpMenu(m.title, menuBar_);
+    menus_.push_back(menu);
     MenuHelp[menu->getItem()] = m.helpCtx;
     for (const Entry& e : m.entries) {
       auto* item = new finalcut::FMenuItem(menu);
@@ -128,7 +133,7 @@ void THelpApp::initMenuBar() {
 }
 
 void THelpApp::initStatusLine() {
-  statusBar_ = new finalcut::FStatusBar(desktop_);
+  statusBar_ = new TStatusLine(desktop_);
   auto* help = new finalcut::FStatusKey(finalcut::FKey::F1, "Help", statusBar_);
   auto* menu = new finalcut::FStatusKey(finalcut::FKey::F10, "Menu", statusBar_);
   auto* close = new finalcut::FStatusKey(finalcut::FKey::Escape, "Close", statusBar_);

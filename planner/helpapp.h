@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <final/final.h>
 
@@ -83,6 +84,7 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication {
   finalcut::FMenuBar* menuBar_ = nullptr;
   finalcut::FStatusBar* statusBar_ = nullptr;
   THeapView* heap_ = nullptr;
+  std::vector<finalcut::FMenu*> menus_;
   finalcut::FWidget* desktop_ = nullptr;
 };
 
