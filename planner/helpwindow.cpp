@@ -8,7 +8,7 @@ namespace {
 class THelpWindow : public TDialog {
  public:
   THelpWindow(const HelpTopic& topic)
-      : TDialog(TRect(0, 0, 64, 18), topic.Title.c_str(), TDialog::CentreXY) {
+      : TDialog(TRect(0, 0, 78, 20), topic.Title.c_str(), TDialog::CentreXY) {
     setResizeable();
     view_ = new finalcut::FTextView(this);
     view_->setText(finalcut::FString{topic.Text});
@@ -34,9 +34,9 @@ class THelpWindow : public TDialog {
  private:
   void LayOut() {
     if (!view_) return;
+    // The text view's own border is the window's frame.
     view_->setGeometry(finalcut::FPoint{1, 1},
-                       finalcut::FSize{getWidth() > 2 ? getWidth() - 2 : 1,
-                                       getHeight() > 2 ? getHeight() - 2 : 1});
+                       finalcut::FSize{getWidth(), getHeight() > 1 ? getHeight() - 1 : 1});
   }
   finalcut::FTextView* view_ = nullptr;
 };
