@@ -1,11 +1,15 @@
 #include "screen.h"
 
+#include <termios.h>
+
 #include <final/final.h>
+#include <final/output/tty/ftermios.h>
 
 #include "helpapp.h"
 
 namespace {
 bool Suspended = false;
+termios Running{};   // the terminal's modes while the planner's screen runs
 }
 
 // Reaches the terminal through the application, which owns FINAL CUT's virtual terminal.
@@ -17,10 +21,13 @@ class TScreenAccess : public finalcut::FWidget {
       output->flush();
       output->finishTerminal();
     }
+    Running = finalcut::FTermios::getTTY();
+    finalcut::FTermios::restoreTTYsettings();
   }
   static void On(THelpApp* app) {
     auto output = finalcut::FVTerm::getFOutput();
     if (!output) return;
+    finalcut::FTermios::setTTY(Running);
     output->initTerminal(static_cast<TScreenAccess*>(static_cast<finalcut::FWidget*>(app))
                              ->getVirtualTerminal());
     output->initScreenSettings();

@@ -226,6 +226,99 @@ def case_change_port(zdhelp, workdir):
         s.close()
 
 
+def case_change_port_cancel_saves(zdhelp, workdir):
+    config = os.path.join(workdir, "CONFIG.ZDH")
+    os.remove(config)
+    with open(config, "w") as f:
+        f.write("1 3 0 3012 0 3012")
+    os.utime(config, (0, 0))
+    s = Session(zdhelp, workdir, "portcancel")
+    try:
+        started(s)
+        s.keys("M-c")
+        s.wait_text("COM Port")
+        s.keys("c")
+        s.wait_text("COM Port:")
+        s.keys("Escape")
+        deadline = time.monotonic() + TIMEOUT
+        while os.stat(config).st_mtime == 0 and time.monotonic() < deadline:
+            time.sleep(0.1)
+        with open(config) as f:
+            assert f.read() == "1 3 0 3012 0 3012"
+        assert os.stat(config).st_mtime > 0, "CONFIG.ZDH was not written after Cancel"
+    finally:
+        s.close()
+
+
+def case_shell(zdhelp, workdir):
+    # The interpreter is started directly: a name that a shell would split is no harm.
+    odd = os.path.join(workdir, "my shell;touch injected")
+    os.mkdir(odd)
+    interpreter = os.path.join(odd, "interp")
+    with open(interpreter, "w") as f:
+        f.write("#!/bin/sh\necho ran > \"$PWD/marker\"\nread line\n")
+    os.chmod(interpreter, 0o755)
+    s = Session(zdhelp, workdir, "shell", env={"COMSPEC": interpreter})
+    try:
+        started(s)
+        s.keys("M-c")
+        s.wait_text("Shell to DOS")
+        s.keys("h")
+        s.wait_text("Type EXIT to return...")
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(os.path.join(workdir, "marker")):
+            assert time.monotonic() < deadline, "the interpreter did not run"
+            time.sleep(0.1)
+        s.keys("exit", "Enter")
+        started(s)
+        assert not os.path.exists(os.path.join(workdir, "injected"))
+        assert not any("Type EXIT" in r for r in s.screen())
+    finally:
+        s.close()
+
+
+def case_later_features_say_so(zdhelp, workdir):
+    s = Session(zdhelp, workdir, "later")
+    try:
+        started(s)
+        s.keys("M-v")
+        s.wait_text("VGA Mode")
+        s.keys("v")
+        s.wait_text("View Map is not available in this release.")
+        s.keys("Enter")
+        s.wait_for(lambda rows: not any("not available" in r for r in rows), "message closed")
+        s.keys("M-f")
+        s.wait_text("Fleet Orders")
+        s.keys("f")
+        s.wait_text("Fleet Orders is not available in this release.")
+    finally:
+        s.close()
+
+
+def run_fatal(zdhelp, workdir):
+    result = subprocess.run([zdhelp], cwd=workdir, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            timeout=TIMEOUT, env=dict(os.environ, TERM="xterm-256color"))
+    return result
+
+
+def case_fatal_missing_report(zdhelp, workdir):
+    os.remove(os.path.join(workdir, "REPORT.ZDH"))
+    result = run_fatal(zdhelp, workdir)
+    assert result.returncode == 3, result
+    assert result.stdout == ("Unable to open REPORT.ZDH file for input.\n"
+                             "Press any key to exit.\n"), repr(result.stdout)
+    assert "Abnormal program termination" in result.stderr, repr(result.stderr)
+
+
+def case_fatal_missing_database(zdhelp, workdir):
+    os.remove(os.path.join(workdir, "DATABASE.ZDH"))
+    result = run_fatal(zdhelp, workdir)
+    assert result.returncode == 3, result
+    assert result.stdout.startswith("Unable to open DATABASE.ZDH file for input.\n"), result.stdout
+    assert not os.path.exists(os.path.join(workdir, "DATABASE.ZDH"))
+
+
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
