@@ -295,6 +295,24 @@ def case_later_features_say_so(zdhelp, workdir):
         s.close()
 
 
+def case_fatal_save_hands_the_screen_back(zdhelp, workdir):
+    s = Session(zdhelp, workdir, "fatalsave")
+    try:
+        started(s)
+        os.remove(os.path.join(workdir, "REPORT.ZDH"))
+        s.keys("M-c")
+        s.wait_text("Shell to DOS")
+        s.keys("s")
+        rows = s.wait_text("Press any key to exit.")
+        assert rows[0] == "Unable to open REPORT.ZDH file for input.", rows[0]
+        s.keys("x")
+        assert s.wait_exit() == 3
+        # The database was written before the report file failed to open again.
+        assert os.path.getsize(os.path.join(workdir, "DATABASE.ZDH")) > 0
+    finally:
+        s.close()
+
+
 def run_fatal(zdhelp, workdir):
     result = subprocess.run([zdhelp], cwd=workdir, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
