@@ -9,6 +9,7 @@
 #include "heapview.h"
 #include "sorttables.h"
 #include "statusline.h"
+#include "theme.h"
 #include "tvadapt.h"
 
 THelpApp* THelpApp::instance_ = nullptr;
@@ -59,6 +60,7 @@ THelpApp::THelpApp(const int& argc, char* argv[])
     : TTurnFiles(), finalcut::FApplication(argc, argv) {
   instance_ = this;
   if (argc > 0 && argv[0]) programPath_ = argv[0];
+  UsePlannerTheme();
   desktop_ = new finalcut::FWidget(this);
   desktop_->setGeometry(finalcut::FPoint{1, 1}, finalcut::FSize{getWidth(), getHeight()}, false);
   finalcut::FWidget::setMainWidget(desktop_);

@@ -7,9 +7,10 @@ const char* const StatusItems[3] = {" ~F1~ Help ", "~F10~ Menu ", "~Esc~ Close  
 TStatusLine::TStatusLine(finalcut::FWidget* parent) : finalcut::FStatusBar(parent) {}
 
 void TStatusLine::draw() {
-  const auto normal = finalcut::FColor::Black;
-  const auto key = finalcut::FColor::Red;
-  const auto back = finalcut::FColor::LightGray;
+  const auto& theme = getColorTheme();
+  const auto normal = theme->statusbar_fg;
+  const auto key = theme->statusbar_hotkey_fg;
+  const auto back = theme->statusbar_bg;
   print() << finalcut::FPoint{1, 1};
   std::size_t column = 0;
   for (const char* item : StatusItems) {
