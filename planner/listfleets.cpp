@@ -28,13 +28,13 @@ int THelpApp::ListFleetsDialog(FLEETSDATA* data) {
                                  {"~N~umber", "~M~ission", "~L~ocation", "~D~estination"});
   dialog.AddLabel(TRect(24, 2, 36, 3), "Sort Order:", sort->First());
   dialog.AddButton(TRect(11, 8, 21, 10), "~C~ancel", cmCancel);
-  auto* ok = dialog.AddButton(TRect(30, 8, 40, 10), "~O~K", cmOK, true);
+  dialog.AddButton(TRect(30, 8, 40, 10), "~O~K", cmOK, true);
 
   mission->setText(data->Mission);
   xDest->setText(data->XDest);
   yDest->setText(data->YDest);
   sort->SetValue(data->SortOrder);
-  ok->setFocus();
+  mission->setFocus();
   const int result = dialog.Execute();
   if (result != cmCancel) {
     ReadBack(data->Mission, mission);

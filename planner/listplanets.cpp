@@ -20,12 +20,12 @@ int THelpApp::ListPlanetsDialog(PLANETSDATA* data) {
                                   "~M~aximum Production", "A~v~ailable Points"});
   dialog.AddLabel(TRect(24, 2, 36, 3), "Sort Order:", sort->First());
   dialog.AddButton(TRect(11, 9, 21, 11), "~C~ancel", cmCancel);
-  auto* ok = dialog.AddButton(TRect(30, 9, 40, 11), "~O~K", cmOK, true);
+  dialog.AddButton(TRect(30, 9, 40, 11), "~O~K", cmOK, true);
 
   planets->SetValue(data->Planets);
   owner->setText(data->Owner);
   sort->SetValue(data->SortOrder);
-  ok->setFocus();
+  planets->First()->setFocus();
   const int result = dialog.Execute();
   if (result != cmCancel) {
     data->Planets = planets->Value();

@@ -26,9 +26,9 @@ int THelpApp::EmpireLinesDialog(EMPIRELINESDATA* data) {
                                  {"Empire ~I~d", "~P~lanets Owned", "C~u~rrent Production"});
   dialog.AddLabel(TRect(2, 2, 25, 3), "Sort Order:", sort->First());
   dialog.AddButton(TRect(2, 8, 12, 10), "~C~ancel", cmCancel);
-  auto* ok = dialog.AddButton(TRect(18, 8, 28, 10), "~O~K", cmOK, true);
+  dialog.AddButton(TRect(18, 8, 28, 10), "~O~K", cmOK, true);
   sort->SetValue(data->SortOrder);
-  ok->setFocus();
+  sort->First()->setFocus();
   const int result = dialog.Execute();
   if (result != cmCancel) data->SortOrder = sort->Value();
   return result;

@@ -121,5 +121,16 @@ void TDialog::onKeyPress(finalcut::FKeyEvent* ev) {
     if (THelpApp* app = THelpApp::Instance()) app->ShowHelp(helpCtx);
     return;
   }
+  // Enter that no control took works the default button; Esc cancels.
+  if (ev->key() == finalcut::FKey::Return || ev->key() == finalcut::FKey::Enter) {
+    ev->accept();
+    EndModal(defaultCommand_);
+    return;
+  }
+  if (ev->key() == finalcut::FKey::Escape) {
+    ev->accept();
+    EndModal(cmCancel);
+    return;
+  }
   finalcut::FDialog::onKeyPress(ev);
 }

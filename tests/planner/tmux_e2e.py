@@ -125,6 +125,46 @@ def case_planet_listing(zdhelp, workdir):
         s.close()
 
 
+def case_other_listings(zdhelp, workdir):
+    s = Session(zdhelp, workdir, "others")
+    try:
+        started(s)
+        # Other empires by planets owned: Tab to the sort buttons, Down, Enter.
+        s.keys("M-g")
+        s.wait_text("Other Empires")
+        s.keys("o")
+        s.wait_text("Planets Owned")
+        s.keys("Down")                         # the sort buttons have the focus
+        s.keys("Enter")
+        rows = s.wait_text("Old Kingdom")
+        kingdom = next(i for i, r in enumerate(rows) if "Old Kingdom" in r)
+        suns = next(i for i, r in enumerate(rows) if "Twin Suns" in r)
+        assert kingdom < suns, "\n".join(rows)
+        s.keys("Escape")
+        s.wait_for(lambda rows: not any("Old Kingdom" in r for r in rows), "window closed")
+        # Fleets with a mission filter of 13: only the joining fleet and the totals.
+        s.keys("M-f")
+        s.wait_text("List Fleets")
+        s.keys("l")
+        s.wait_text("Mission Number:")
+        s.keys("1", "3", "Enter")              # the mission field has the focus
+        rows = s.wait_text("Totals:")
+        text = "\n".join(rows)
+        assert "Join 2 in 12,7" in text, text
+        assert "Move to" not in text, text
+        assert "Totals:" in text
+        s.keys("Escape")
+        s.wait_for(lambda rows: not any("Totals:" in r for r in rows), "window closed")
+        s.keys("M-s")
+        s.wait_text("List Starbases")
+        s.keys("l")
+        rows = s.wait_text("Starbases Listing")
+        text = "\n".join(rows)
+        assert "No.  Location" in text and "3    6,9" in text, text
+    finally:
+        s.close()
+
+
 def case_help(zdhelp, workdir):
     s = Session(zdhelp, workdir, "help")
     try:
