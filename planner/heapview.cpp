@@ -18,6 +18,12 @@ void THeapView::adjustSize() {
 
 void THeapView::update() {
   const long now = static_cast<long>(HeapInUse());
+  // The menu bar line may have changed its width with the terminal.
+  auto* bar = getParentWidget();
+  if (bar && getX() != static_cast<int>(bar->getWidth()) - 13) {
+    adjustSize();
+    shown_ = -1;
+  }
   if (now != shown_) {
     shown_ = now;
     redraw();

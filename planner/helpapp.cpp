@@ -41,6 +41,26 @@ class THelpMenu : public finalcut::FMenu {
   }
 };
 
+// The desktop fills the terminal, whatever its size.
+class TDesktop : public finalcut::FWidget {
+ public:
+  explicit TDesktop(finalcut::FWidget* root) : finalcut::FWidget(root) { Fill(); }
+
+ protected:
+  void adjustSize() override {
+    Fill();
+    finalcut::FWidget::adjustSize();
+  }
+
+ private:
+  void Fill() {
+    auto* root = getParentWidget();
+    setGeometry(finalcut::FPoint{1, 1},
+                finalcut::FSize{root ? root->getWidth() : 80, root ? root->getHeight() : 25},
+                false);
+  }
+};
+
 struct Entry {
   const char* text;   // nullptr: a separator line
   int command;
@@ -61,8 +81,7 @@ THelpApp::THelpApp(const int& argc, char* argv[])
   instance_ = this;
   if (argc > 0 && argv[0]) programPath_ = argv[0];
   UsePlannerTheme();
-  desktop_ = new finalcut::FWidget(this);
-  desktop_->setGeometry(finalcut::FPoint{1, 1}, finalcut::FSize{getWidth(), getHeight()}, false);
+  desktop_ = new TDesktop(this);
   finalcut::FWidget::setMainWidget(desktop_);
   initStatusLine();
   initMenuBar();

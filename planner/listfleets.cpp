@@ -24,7 +24,7 @@ int THelpApp::ListFleetsDialog(FLEETSDATA* data) {
   dialog.AddLabel(TRect(2, 5, 18, 6), "Destination ~X~:", xDest);
   auto* yDest = dialog.AddInputLine(TRect(18, 6, 23, 7), 4);
   dialog.AddLabel(TRect(2, 6, 18, 7), "            ~Y~:", yDest);
-  auto* sort = new TRadioButtons(&dialog, TRect(25, 3, 49, 7),
+  auto* sort = AddRadioButtons(dialog, TRect(25, 3, 49, 7),
                                  {"~N~umber", "~M~ission", "~L~ocation", "~D~estination"});
   dialog.AddLabel(TRect(24, 2, 36, 3), "Sort Order:", sort->First());
   dialog.AddButton(TRect(11, 8, 21, 10), "~C~ancel", cmCancel);

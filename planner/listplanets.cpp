@@ -11,11 +11,11 @@
 int THelpApp::ListPlanetsDialog(PLANETSDATA* data) {
   TDialog dialog(TRect(0, 0, 52, 12), "List Planets", TDialog::CentreXY);
   dialog.helpCtx = hcListPlanets;
-  auto* planets = new TRadioButtons(&dialog, TRect(3, 3, 17, 6), {"~A~ll", "O~w~n", "     "});
+  auto* planets = AddRadioButtons(dialog, TRect(3, 3, 17, 6), {"~A~ll", "O~w~n", "     "});
   dialog.AddLabel(TRect(2, 2, 11, 3), "Planets:", planets->First());
   auto* owner = dialog.AddInputLine(TRect(3, 5, 8, 6), 4);
   new TCyanLabel(&dialog, TRect(7, 5, 17, 6), "Owner ~I~d ", owner);
-  auto* sort = new TRadioButtons(&dialog, TRect(25, 3, 49, 8),
+  auto* sort = AddRadioButtons(dialog, TRect(25, 3, 49, 8),
                                  {"Owner Id/~N~ame", "~L~ocation", "C~u~rrent Production",
                                   "~M~aximum Production", "A~v~ailable Points"});
   dialog.AddLabel(TRect(24, 2, 36, 3), "Sort Order:", sort->First());

@@ -22,7 +22,7 @@ void THelpApp::ListStatusLines() {
 int THelpApp::EmpireLinesDialog(EMPIRELINESDATA* data) {
   TDialog dialog(TRect(0, 0, 30, 11), "Other Empires", TDialog::CentreXY);
   dialog.helpCtx = hcEmpires;
-  auto* sort = new TRadioButtons(&dialog, TRect(3, 3, 27, 6),
+  auto* sort = AddRadioButtons(dialog, TRect(3, 3, 27, 6),
                                  {"Empire ~I~d", "~P~lanets Owned", "C~u~rrent Production"});
   dialog.AddLabel(TRect(2, 2, 25, 3), "Sort Order:", sort->First());
   dialog.AddButton(TRect(2, 8, 12, 10), "~C~ancel", cmCancel);

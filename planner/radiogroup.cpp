@@ -66,3 +66,8 @@ void TRadioButtons::SetValue(int value) {
   }
   setting_ = false;
 }
+
+TRadioButtons* AddRadioButtons(TDialog& dialog, const TRect& bounds,
+                               std::initializer_list<const char*> items) {
+  return dialog.Keep(std::make_unique<TRadioButtons>(&dialog, bounds, items));
+}

@@ -8,6 +8,7 @@
 #include <final/final.h>
 
 #include "bounds.h"
+#include "tvadapt.h"
 
 class TRadioButtons;
 
@@ -42,3 +43,7 @@ class TRadioButtons {
   std::vector<TRadioButton*> buttons_;
   bool setting_ = false;
 };
+
+// A radio cluster that lives as long as its dialog.
+TRadioButtons* AddRadioButtons(TDialog& dialog, const TRect& bounds,
+                               std::initializer_list<const char*> items);

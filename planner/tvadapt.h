@@ -3,6 +3,9 @@
 // a modal dialog and come back as the result of its execution.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <final/final.h>
 
 #include "bounds.h"
@@ -37,6 +40,13 @@ class TDialog : public finalcut::FDialog, public THelpCtx {
   int Execute();
   void EndModal(int command);
   int EndCommand() const { return endCommand_; }
+  // Keeps a helper object (such as a radio cluster) as long as the dialog.
+  template <class T>
+  T* Keep(std::unique_ptr<T> object) {
+    T* raw = object.get();
+    kept_.push_back(std::shared_ptr<void>(std::move(object)));
+    return raw;
+  }
 
  protected:
   void onKeyPress(finalcut::FKeyEvent* ev) override;
@@ -45,6 +55,7 @@ class TDialog : public finalcut::FDialog, public THelpCtx {
  private:
   int endCommand_ = cmCancel;
   int defaultCommand_ = cmOK;
+  std::vector<std::shared_ptr<void>> kept_;
 };
 
 // The sides and bottom of a window's frame (its title bar is its top edge).
