@@ -231,8 +231,6 @@ void THelpApp::idle() {
 
 void THelpApp::processExternalUserEvent() { idle(); }
 
-void THelpApp::onKeyPress(finalcut::FKeyEvent* ev) { finalcut::FApplication::onKeyPress(ev); }
-
 void THelpApp::CloseActiveWindow() {
   if (auto* window = dynamic_cast<TDisplayWindow*>(finalcut::FWidget::getActiveWindow()))
     window->close();

@@ -65,12 +65,15 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication {
   // The help context of what the player is working with.
   int getHelpCtx() const;
 
+  // The terminal handed back for a shell or a fatal message, and taken again (screen.cpp).
+  void ReleaseTerminal();
+  void RetakeTerminal();
+
   // Opens a list window on the desktop; the window owns the list record.
   void OpenListWindow(DISPLAYPARMS* list, int height, const char* title, int helpCtx);
 
  protected:
   void processExternalUserEvent() override;
-  void onKeyPress(finalcut::FKeyEvent* ev) override;
 
  private:
   void initMenuBar();

@@ -23,5 +23,6 @@ int spawnl(int mode, const char* path, const char* arg0, ...) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + WTERMSIG(status);   // ended by a signal, as shells report it
 }

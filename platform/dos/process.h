@@ -4,6 +4,7 @@
 
 constexpr int P_WAIT = 0;   // wait for the program and return its exit status
 
-// spawnl(P_WAIT, path, arg0, ..., nullptr): -1 when it cannot be started. A path without a
-// directory is looked up along PATH.
+// spawnl(P_WAIT, path, arg0, ..., nullptr): the program's exit status (128 + the signal when
+// a signal ended it), -1 when it cannot be started. A path without a directory is looked up
+// along PATH.
 int spawnl(int mode, const char* path, const char* arg0, ...);
