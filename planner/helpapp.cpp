@@ -34,6 +34,13 @@ class THelpMenu : public finalcut::FMenu {
         auto it = MenuHelp.find(item);
         if (it != MenuHelp.end()) context = it->second;
       }
+      // The menu closes first, as Esc would close it; then the help shows.
+      finalcut::FKeyEvent escape(finalcut::Event::KeyPress, finalcut::FKey::Escape);
+      finalcut::FMenu::onKeyPress(&escape);
+      if (auto* bar = getMenuBar()) {
+        finalcut::FKeyEvent again(finalcut::Event::KeyPress, finalcut::FKey::Escape);
+        bar->onKeyPress(&again);
+      }
       if (THelpApp* app = THelpApp::Instance()) app->ShowHelp(context);
       return;
     }

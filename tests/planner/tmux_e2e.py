@@ -181,6 +181,22 @@ def case_help(zdhelp, workdir):
         s.keys("Down")                        # from "About" to "COM Port"
         s.keys("F1")
         s.wait_text("serial port (1 to 4)")
+        # The menu closed for the help; Esc closes the help.
+        s.keys("Escape")
+        s.wait_for(lambda rows: not any("serial port (1" in r for r in rows)
+                   and not any("COM Port" in r for r in rows), "help and menu closed")
+        # Help of a dialog, from its first control.
+        s.keys("M-p")
+        s.wait_text("List Planets")
+        s.keys("l")
+        s.wait_text("Sort Order:")
+        s.keys("F1")
+        s.wait_text("Choose which planets to list")
+        # A second F1 while help shows is ignored; Esc returns to the dialog.
+        s.keys("F1")
+        s.keys("Escape")
+        s.wait_for(lambda rows: not any("Choose which planets" in r for r in rows), "help closed")
+        s.wait_text("Sort Order:")
     finally:
         s.close()
 
