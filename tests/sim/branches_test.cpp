@@ -191,6 +191,35 @@ TEST(Branches, JoinInTheSamePlaceMergesAtOnce) {
   EXPECT_EQ(after, total);
 }
 
+TEST(Branches, MessagesToEveryOtherEmpireAsTheAnnouncementSendsThem) {
+  State s = Game();
+  const std::string text = "Using Zephran Dominion Helper (ZDHELP16.ZIP).  Try it.  You'll LOVE it!";
+  {
+    Peer p(s, Switches{});
+    ToMainCommand(p);
+    p.Send("g \r");
+    for (int to = 1; to <= int(s.empires.size()); ++to) {
+      if (to == s.player) continue;
+      p.WaitFor("->");
+      p.Send("c;" + std::to_string(to) + "\r");
+      p.WaitFor("1->");
+      std::string raw = text;  // sent unpaced and untranslated
+      p.SendRaw(raw);
+      p.Send("\r\r;s;y;\r;q;n\r");
+    }
+    p.Send("q\r");
+    p.WaitFor("MAIN COMMAND");
+    p.Send("q;y\r");
+    p.WaitFor("back to");
+    p.Finish();
+  }
+  ASSERT_EQ(s.sent.size(), s.empires.size() - 1);
+  for (const auto& m : s.sent) {
+    EXPECT_NE(m.to, s.player);
+    EXPECT_EQ(m.text, text);
+  }
+}
+
 TEST(Branches, TheLineDropsAfterNBytes) {
   State s = Game();
   Switches sw;

@@ -429,3 +429,16 @@ TEST(ListingColumns, NothingBetweenTheSpeedOrderAndItsMaximumHoldsABracket) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListingColumns, SlowAndChunkedAnswersGiveTheSameRecord) {
+  State a = TestGame(4), b = TestGame(4);
+  Switches slow;
+  slow.delayMs = 1;
+  slow.chunk = 5;
+  slow.gapMs = 0;
+  EXPECT_EQ(InputPhase(a, Switches{}), InputPhase(b, slow));
+}
+
+}  // namespace

@@ -54,6 +54,10 @@ class Peer {
     sent += out;
     if (::write(fd_, out.data(), out.size()) != ssize_t(out.size())) throw std::runtime_error("write");
   }
+  void SendRaw(const std::string& text) {
+    sent += text;
+    if (::write(fd_, text.data(), text.size()) != ssize_t(text.size())) throw std::runtime_error("write");
+  }
   // Index (from 1) of the first text that completes.
   int LookForMany(const std::vector<std::string>& texts) {
     std::vector<size_t> at(texts.size(), 0);
