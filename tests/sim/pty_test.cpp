@@ -49,18 +49,31 @@ bool ReadUntil(int fd, const std::string& text, std::string& got) {
   return got.find(text) != std::string::npos;
 }
 
-TEST(PtyMode, ServesASessionOnThePtyItPrints) {
+// Ends the server if a check gives up early, so that no test leaves it behind.
+struct Child {
+  pid_t pid = -1;
+  ~Child() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+TEST(PtyMode, ServesSessionsOnThePtyItPrints) {
   TempDir dir;
   std::string state = dir.path + "/g.state", transcript = dir.path + "/t.log";
   ASSERT_EQ(std::system((std::string(ZDSIM_BINARY) + " new " + state + " --seed 3").c_str()), 0);
 
   int out[2];
   ASSERT_EQ(pipe(out), 0);
-  pid_t pid = fork();
+  Child child;
+  pid_t pid = child.pid = fork();
   if (pid == 0) {
     dup2(out[1], 1);
     close(out[0]);
-    execl(ZDSIM_BINARY, "zdsim", "serve", state.c_str(), "--pty", "--transcript", transcript.c_str(), nullptr);
+    execl(ZDSIM_BINARY, "zdsim", "serve", state.c_str(), "--pty", "--sessions", "2", "--transcript",
+          transcript.c_str(), nullptr);
     _exit(127);
   }
   close(out[1]);
@@ -75,30 +88,38 @@ TEST(PtyMode, ServesASessionOnThePtyItPrints) {
   tcgetattr(fd, &t);
   cfmakeraw(&t);
   tcsetattr(fd, TCSANOW, &t);
-  std::string got;
-  const std::string keys[] = {"\r", "\r", "\r", "\r", "n\r", "y\r", "n\r", "y\r", "p; t; 42; q\r", "q; y\r"};
-  const char* waits[] = {"Press Return", "Introduction", "(Press Return)", "undeleted reports", "delete ALL",
-                         "undeleted messages", "delete ALL", "MAIN COMMAND", "MAIN COMMAND", "back to"};
+  // Two calls on the same line: the second one sees the first one's order and the
+  // maintenance run in between.
   std::string sent;
-  size_t from = 0;
-  for (size_t i = 0; i < 10; ++i) {
-    ASSERT_EQ(write(fd, keys[i].data(), keys[i].size()), ssize_t(keys[i].size()));
-    sent += keys[i];
-    std::string rest;
-    ASSERT_TRUE(ReadUntil(fd, waits[i], got)) << "waiting for " << waits[i] << " after " << got.substr(from);
-    from = got.find(waits[i], from) + 1;
-    got = got.substr(from);
-    from = 0;
+  for (int call = 0; call < 2; ++call) {
+    std::string got;
+    const std::string rate = call == 0 ? "42" : "43";
+    const std::string keys[] = {"\r", "\r", "\r", "\r", "n\r", "y\r", "n\r", "y\r", "p; t; " + rate + "; q\r", "q; y\r"};
+    const char* waits[] = {"Press Return", "Introduction", "(Press Return)", "undeleted reports", "delete ALL",
+                           "undeleted messages", "delete ALL", "MAIN COMMAND", "MAIN COMMAND", "back to"};
+    for (size_t i = 0; i < 10; ++i) {
+      if (call == 1 && (i == 5 || i == 6)) continue;  // no messages came during maintenance
+      ASSERT_EQ(write(fd, keys[i].data(), keys[i].size()), ssize_t(keys[i].size()));
+      sent += keys[i];
+      ASSERT_TRUE(ReadUntil(fd, waits[i], got)) << "waiting for " << waits[i] << " in\n" << got;
+      got = got.substr(got.find(waits[i]) + 1);
+    }
+    if (call == 0) {
+      EXPECT_EQ(std::system((std::string(ZDSIM_BINARY) + " advance " + state).c_str()), 0);
+      EXPECT_NE(Output(std::string(ZDSIM_BINARY) + " dump " + state).find(" taxrate=42 "), std::string::npos);
+    }
   }
   close(fd);
   int status = 0;
   waitpid(pid, &status, 0);
+  child.pid = -1;
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   close(out[0]);
 
   std::string dump = Output(std::string(ZDSIM_BINARY) + " dump " + state);
-  EXPECT_NE(dump.find(" taxrate=42 "), std::string::npos) << dump.substr(0, 200);
+  EXPECT_NE(dump.find(" taxrate=43 "), std::string::npos) << dump.substr(0, 200);
+  EXPECT_NE(dump.find(" year=3013 "), std::string::npos);
   EXPECT_EQ(Output(std::string(ZDSIM_BINARY) + " transcript " + transcript), sent);
 }
 
