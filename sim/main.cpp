@@ -50,7 +50,8 @@ usage:
 
 switches of serve:
   --view-first            "View" question before any "Press Return"
-  --notices KIND          undeleted notices shown: none, reports, messages, both (default)
+  --notices KIND          undeleted notices shown: none, reports, messages, both (default);
+                          or a number of kinds: 0 none, 1 reports, 2 both
   --world                 "You have a world" asks for a name after the notices
   --no-planet-data        the planet database answers "(Press Return)" instead of "[A]->"
   --no-starbases          the starbase list says "You have no starbases"
@@ -126,8 +127,12 @@ int CmdServe(const std::vector<std::string>& a) {
     else if (k == "--view-first") sw.viewFirst = true;
     else if (k == "--notices") {
       sw.notices = Text(a, i);
+      // A number counts the kinds shown: 0 none, 1 the reports, 2 both.
+      if (sw.notices == "0") sw.notices = "none";
+      else if (sw.notices == "1") sw.notices = "reports";
+      else if (sw.notices == "2") sw.notices = "both";
       if (sw.notices != "none" && sw.notices != "reports" && sw.notices != "messages" && sw.notices != "both")
-        Usage("--notices takes none, reports, messages or both");
+        Usage("--notices takes none, reports, messages, both, 0, 1 or 2");
     } else if (k == "--world") sw.world = true;
     else if (k == "--no-planet-data") sw.noPlanetData = true;
     else if (k == "--no-starbases") sw.noStarbases = true;
