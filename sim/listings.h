@@ -17,7 +17,7 @@ Lines PlanetListHead(const State& s);
 std::string PlanetRow(const State& s, const Planet& p);
 
 // Planet details: one block per planet of the player's.
-Lines PlanetDetailsHead(const State& s, bool nonstopQuestion);
+Lines PlanetDetailsHead(const State& s);  // its first line is blank
 Lines PlanetDetailsBlock(const State& s, const Planet& p);
 
 // General reports: empire status (up to 25 lines) and the other empires.
@@ -34,9 +34,9 @@ std::string StarbaseRow(const State& s, const Starbase& b);
 Lines FleetListHead(const State& s);
 Lines FleetEntry(const State& s, const Fleet& f);
 std::string FleetLocationText(const Fleet& f);
-std::string FleetMissionText(const State& s, const Fleet& f);  // e.g. "Move to (12,9)"
+std::string FleetMissionText(const Fleet& f);  // e.g. "Move to (12,9)"
 
-std::string OwnerColumn(const State& s, int owner);  // four characters
+std::string OwnerColumn(int owner);  // four characters
 std::string Coord(int x, int y);                     // "(x,y)"
 int WorldsOf(const State& s, int empire);
 int ProductionOf(const State& s, int empire);

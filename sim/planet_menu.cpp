@@ -96,7 +96,7 @@ void Session::PlanetDetails() {
     if (const Planet* p = PlanetOfMineAt(x, y)) worlds.push_back(p);
     else Line("You do not rule a world at " + Coord(x, y) + ".");
   }
-  Lines head = PlanetDetailsHead(s_, false);
+  Lines head = PlanetDetailsHead(s_);
   bool nonstop = false;
   if (sw_.paging == Paging::Nonstop) {
     nonstop = NonstopQuestion();  // stands in for the head's first, blank line

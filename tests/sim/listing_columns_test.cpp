@@ -68,6 +68,7 @@ struct BaseRead { int num, x, y, dx, dy; bool protect; std::string line; };
 struct Block { int x, y, spent, avail; int builds[9]; };
 
 struct Build {
+  std::vector<std::string> reports;
   std::string owner;
   int year = 0, tax = -1;
   std::vector<Row> planets;
@@ -96,6 +97,13 @@ Build ReadCapture(const std::string& capture) {
   b.owner = id;
   r.SkipLines(2);
   b.year = r.Num(13);
+  // Reports.
+  r.SkipUntil("Messages and Reports:");
+  while (true) {
+    b.reports.push_back(r.line);
+    if (r.Begins("MAIN MENU")) break;
+    r.Next();
+  }
   // Planet list.
   r.SkipUntil("Database List");
   r.SkipLines(6);
@@ -284,12 +292,20 @@ std::string InputPhase(State& s, Switches sw) {
   return p.capture;
 }
 
-std::string OwnerText(const State& s, int owner) {
+std::string OwnerText(int owner) {
   return owner == OwnerNone ? "None" : owner == OwnerUnknown ? "?" : "#" + std::to_string(owner);
-  (void)s;
 }
 
 void CheckAgainstState(const Build& b, const State& s) {
+  // Lines kept whole by the builder hold no escape characters.
+  std::vector<std::string> whole = b.reports;
+  whole.insert(whole.end(), b.status.begin(), b.status.end());
+  whole.insert(whole.end(), b.empires.begin(), b.empires.end());
+  whole.push_back(b.head1);
+  whole.push_back(b.head2);
+  whole.push_back(b.baseHead);
+  for (const auto& l : whole) EXPECT_EQ(l.find('\x1b'), std::string::npos) << l;
+  EXPECT_GE(b.reports.size(), 2u + s.reports.size() + s.messages.size());
   EXPECT_EQ(b.owner, "#" + std::to_string(s.player));
   EXPECT_EQ(b.year, s.year);
   ASSERT_EQ(b.planets.size(), s.planets.size());
@@ -300,7 +316,7 @@ void CheckAgainstState(const Build& b, const State& s) {
     EXPECT_EQ(r.x, p.x);
     EXPECT_EQ(r.y, p.y);
     EXPECT_EQ(r.name, p.name);
-    EXPECT_EQ(r.owner, OwnerText(s, p.owner));
+    EXPECT_EQ(r.owner, OwnerText(p.owner));
     EXPECT_EQ(r.maxprod, p.maxprod);
     EXPECT_EQ(std::atoi(r.seen.c_str()), p.seen);
     EXPECT_EQ(r.armies, p.armies);
