@@ -59,7 +59,7 @@ void Session::FleetList() {
   for (const auto& [n, f] : s_.fleets)
     if (n >= from) list.push_back(&f);
   for (size_t i = 0; i < list.size(); ++i) {
-    Lines_(FleetEntry(s_, *list[i]));
+    Lines_(FleetEntry(*list[i]));
     Line("");
     bool pageEnd = (i + 1) % 6 == 0 && i + 1 < list.size();
     if (!pageEnd) continue;

@@ -92,7 +92,7 @@ Lines PlanetListHead(const State& s) {
   return l;
 }
 
-std::string PlanetRow(const State& s, const Planet& p) {
+std::string PlanetRow(const Planet& p) {
   std::string name = p.name.substr(0, 20);
   std::string scout = p.scouted ? std::to_string(p.scouted) : "Never";
   return Row()
@@ -230,7 +230,7 @@ std::string FleetMissionText(const Fleet& f) {
   }
 }
 
-Lines FleetEntry(const State& s, const Fleet& f) {
+Lines FleetEntry(const Fleet& f) {
   Lines l;
   l.push_back(Row().At(0, Fmt("%3d", f.num)).Add(";").Add("  ").Add(FleetLocationText(f)).Add("  Speed: ")
                   .Add(std::to_string(f.speed)).Add("  Max: ").Add(std::to_string(MaxSpeed(f))).Add("  ROE: ")

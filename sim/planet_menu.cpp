@@ -38,7 +38,7 @@ void Session::PlanetDatabase() {
   bool nonstop = Lower(Ask("Return to page, NS for non-stop: ")) == "ns";
   Lines_(PlanetListHead(s_));
   for (size_t i = 0; i < rows.size(); ++i) {
-    Line(PlanetRow(s_, *rows[i]));
+    Line(PlanetRow(*rows[i]));
     if (!nonstop && (i + 1) % 16 == 0 && i + 1 < rows.size()) {
       int more = AskMore();
       if (more == 1) nonstop = true;
