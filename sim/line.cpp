@@ -135,7 +135,7 @@ Listener ListenUnix(const std::string& path) {
   std::memcpy(a.sun_path, path.c_str(), path.size() + 1);
   if (::bind(fd, (sockaddr*)&a, sizeof a) != 0) Fail("bind " + path);
   if (::listen(fd, 1) != 0) Fail("listen");
-  Ready(path);
+  Ready("unix:" + path);
   Listener l;
   l.listenFd = fd;
   l.unlinkPath = path;
@@ -156,7 +156,7 @@ Listener ListenTcp(int port) {
   if (::listen(fd, 1) != 0) Fail("listen");
   socklen_t len = sizeof a;
   ::getsockname(fd, (sockaddr*)&a, &len);
-  Ready("127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+  Ready("tcp:127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
   Listener l;
   l.listenFd = fd;
   NextConnection(l);

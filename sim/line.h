@@ -39,7 +39,8 @@ struct Listener {
   std::string unlinkPath;  // unix: the socket file to remove at the end
 };
 
-// Each prints the place to connect to alone on the first line of stdout when it is ready.
+// Each prints the place to connect to alone on the first line of stdout when it is ready:
+// the pty's slave path, "unix:PATH" or "tcp:127.0.0.1:PORT" (what ZDH_COMn takes).
 // Errors throw std::runtime_error.
 Listener OpenPty();
 Listener ListenUnix(const std::string& path);

@@ -36,8 +36,9 @@ usage:
       play one session; the state file is rewritten after every order taken.
       --stdio        standard input and output (a terminal is put in raw mode)
       --pty          create a pty and print its slave path alone on the first line
-      --unix PATH    listen on a unix socket, print PATH when ready, serve one connection
-      --tcp PORT     listen on 127.0.0.1:PORT (0 picks one), print 127.0.0.1:PORT when ready
+      --unix PATH    listen on a unix socket; print unix:PATH when ready
+      --tcp PORT     listen on 127.0.0.1:PORT (0 picks one); print tcp:127.0.0.1:PORT
+      (each printed alone on the first line of stdout, in the form ZDH_COMn takes)
       --transcript FILE   record every received chunk: "<ms> <escaped bytes>" per line
       --sessions N   serve N sessions one after the other on the same pty or socket
                      (0: until killed), the state file read again for each; default 1
