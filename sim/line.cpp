@@ -63,7 +63,7 @@ void FdPort::Put(const char* data, size_t n) {
 void FdPort::Linger(int ms) {
   if (holdFd_ >= 0) return;  // the peer never spoke: nobody to wait for
   int waited = 0;
-  while (!closed_ && waited < ms) {
+  while (!closed_ && (ms < 0 || waited < ms)) {
     pollfd p{in_, POLLIN, 0};
     int r = ::poll(&p, 1, 100);
     waited += 100;

@@ -16,7 +16,8 @@ class FdPort : public Port {
   int Get() override;
   void Put(const char* data, size_t n) override;
   // After the session: keeps reading (into the transcript) until the peer closes or the
-  // time runs out, so that the last screen is not lost when the line goes down.
+  // time runs out (ms < 0: no time limit), so that the last screen is not lost when the
+  // line goes down.
   void Linger(int ms);
   // A descriptor to close once the first byte has come (the pty's own slave side); the
   // port owns it from here on.

@@ -205,6 +205,11 @@ int CmdServe(const std::vector<std::string>& a) {
       if (l.listenFd >= 0) ::shutdown(l.out, SHUT_WR);
       if (l.listenFd >= 0 || (mode == "--pty" && last)) port.Linger(3000);
     }
+    if (end == Session::End::Dropped && mode == "--pty" && !last) {
+      // A dropped line stays dead until its caller hangs up: what the caller still types
+      // belongs to no session.
+      port.Linger(-1);
+    }
     SaveState(s, path);
     EndConnection(l);
     if (mode == "--stdio") break;
