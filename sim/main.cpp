@@ -33,7 +33,7 @@ usage:
                 --empires 5 --year 3012
   zdsim serve STATE (--stdio | --pty | --unix PATH | --tcp PORT)
                   [--transcript FILE] [switch...]
-      play one session; the state file is rewritten after every order taken.
+      play a session (or --sessions N); the state file is rewritten after every order.
       --stdio        standard input and output (a terminal is put in raw mode)
       --pty          create a pty and print its slave path alone on the first line
       --unix PATH    listen on a unix socket; print unix:PATH when ready
