@@ -458,3 +458,22 @@ TEST(ListingColumns, SlowAndChunkedAnswersGiveTheSameRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListingColumns, TheLargestGameStaysInItsColumns) {
+  NewGameOptions o;
+  o.seed = 77;
+  o.size = 45;
+  o.planets = 125;
+  o.fleets = 499;
+  o.starbases = 200;
+  o.empires = 30;
+  o.year = 3999;
+  State s = NewGame(o);
+  EXPECT_EQ(s.fleets.rbegin()->first, 500);
+  State copy = s;
+  CheckAgainstState(ReadCapture(InputPhase(s, Switches{})), copy);
+}
+
+}  // namespace
