@@ -36,6 +36,12 @@ void ReadNotices() {
   } while (Segment != 5);
 }
 
+void CloseCapture() {
+  if (File) std::fclose(File);
+  File = nullptr;
+  FileOutOn = 0;
+}
+
 void GiveUpWithoutPlanetData() {
   textcolor(LIGHTRED);
   cputs("\r\n\nUnable to collect planet data at this time.  \r\n");
@@ -46,6 +52,7 @@ void GiveUpWithoutPlanetData() {
   SendString("\r q;y\r");
   WaitForX("back to");
   CloseModem();
+  CloseCapture();
 }
 
 void CaptureStarbases() {
@@ -119,9 +126,7 @@ void Interrogate() {
   SendString(LookFor("Press Return", "FLEET COMMAND") ? "\rq\r" : "q\r");
   WaitForY("MAIN COMMAND");
 
-  std::fclose(File);
-  File = nullptr;
-  FileOutOn = 0;
+  CloseCapture();
 
   BuildBase();
   if (AnnouncementDue()) IssueAnnouncement();

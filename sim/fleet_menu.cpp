@@ -59,7 +59,7 @@ void Session::FleetList() {
   for (const auto& [n, f] : s_.fleets)
     if (n >= from) list.push_back(&f);
   for (size_t i = 0; i < list.size(); ++i) {
-    Lines_(FleetEntry(s_, *list[i]));
+    Lines_(FleetEntry(*list[i]));
     Line("");
     bool pageEnd = (i + 1) % 6 == 0 && i + 1 < list.size();
     if (!pageEnd) continue;
@@ -161,7 +161,7 @@ void Session::FleetOrders() {
   if (!fp) return;
   Fleet nf = *fp;
   int num = fp->num;
-  Line("Fleet " + std::to_string(num) + " at " + Coord(fp->x, fp->y) + ": " + FleetMissionText(s_, *fp) + ".");
+  Line("Fleet " + std::to_string(num) + " at " + Coord(fp->x, fp->y) + ": " + FleetMissionText(*fp) + ".");
   std::string a = Ask("Mission number (0-15): ");
   int m = std::atoi(a.c_str());
   auto refuse = [&](const std::string& why) {
@@ -265,12 +265,12 @@ void Session::FleetOrders() {
   if (mismatchesLeft_ > 0) {
     // The summary shows the fleet's old orders, and they stay.
     --mismatchesLeft_;
-    Line("  Fleet " + std::to_string(num) + ": " + FleetMissionText(s_, *fp) + ".");
+    Line("  Fleet " + std::to_string(num) + ": " + FleetMissionText(*fp) + ".");
     Ask("Proceed? Y/n: ");
     Line("Orders unchanged.");
     return;
   }
-  Line("  Fleet " + std::to_string(num) + ": " + FleetMissionText(s_, nf) + ", arriving in " +
+  Line("  Fleet " + std::to_string(num) + ": " + FleetMissionText(nf) + ", arriving in " +
        std::to_string(m == 0 ? 0 : TravelYears(nf)) + " years.");
   if (!YesNo("Proceed? Y/n: ", true)) {
     Line("Orders cancelled.");

@@ -46,7 +46,7 @@ State NewGame(const NewGameOptions& o) {
   Check(o.empires >= 2 && o.empires <= 30, "--empires must be 2 to 30");
   Check(o.planets >= 3 && o.planets <= 125, "--planets must be 3 to 125");
   Check(o.planets <= o.size * o.size, "--planets exceeds the sectors of the galaxy");
-  Check(o.fleets >= 0 && o.fleets <= 400, "--fleets must be 0 to 400");
+  Check(o.fleets >= 0 && o.fleets <= 499, "--fleets must be 0 to 499");  // numbers reach fleets + 1
   Check(o.starbases >= 0 && o.starbases <= 200, "--starbases must be 0 to 200");
   Check(o.year >= 3000 && o.year <= 9999, "--year must be 3000 to 9999");
 

@@ -1,15 +1,9 @@
 // The general commands: empire status, the other empires, messages to other empires.
-#include <cctype>
-
 #include "session.h"
 
 namespace zdsim {
 
 namespace {
-std::string Lower(std::string s) {
-  for (auto& c : s) c = char(std::tolower((unsigned char)c));
-  return s;
-}
 const char* const kMenu = "General Menu:  P) Personal status   O) Other empires   C) Compose a message   Q) Quit";
 }  // namespace
 
@@ -104,7 +98,6 @@ void Session::MessageEditor() {
       }
     }
   } while (YesNo("Write another message? Y/N: ", false));
-  (void)Lower;
 }
 
 }  // namespace zdsim

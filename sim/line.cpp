@@ -18,6 +18,10 @@
 
 namespace zdsim {
 
+FdPort::~FdPort() {
+  if (holdFd_ >= 0) ::close(holdFd_);
+}
+
 int FdPort::Get() {
   if (closed_) return -1;
   if (pos_ == len_) {
@@ -59,7 +63,7 @@ void FdPort::Put(const char* data, size_t n) {
 void FdPort::Linger(int ms) {
   if (holdFd_ >= 0) return;  // the peer never spoke: nobody to wait for
   int waited = 0;
-  while (!closed_ && waited < ms) {
+  while (!closed_ && (ms < 0 || waited < ms)) {
     pollfd p{in_, POLLIN, 0};
     int r = ::poll(&p, 1, 100);
     waited += 100;
@@ -109,12 +113,10 @@ Listener OpenPty() {
   std::string path = name;
   // Keep the slave side open (and raw) until the peer has spoken, so that nothing we write
   // is echoed back and the master does not see a hang-up before the peer opens it.
-  int s = ::open(path.c_str(), O_RDWR | O_NOCTTY);
-  if (s < 0) Fail("open " + path);
-  MakeRaw(s);
   Listener l;
   l.in = l.out = m;
-  l.hold = s;
+  l.slavePath = path;
+  NextConnection(l);
   Ready(path);
   return l;
 }
@@ -133,14 +135,11 @@ Listener ListenUnix(const std::string& path) {
   std::memcpy(a.sun_path, path.c_str(), path.size() + 1);
   if (::bind(fd, (sockaddr*)&a, sizeof a) != 0) Fail("bind " + path);
   if (::listen(fd, 1) != 0) Fail("listen");
-  Ready(path);
-  int c;
-  do c = ::accept(fd, nullptr, nullptr); while (c < 0 && errno == EINTR);
-  if (c < 0) Fail("accept");
-  ::close(fd);
+  Ready("unix:" + path);
   Listener l;
-  l.in = l.out = c;
+  l.listenFd = fd;
   l.unlinkPath = path;
+  NextConnection(l);
   return l;
 }
 
@@ -157,14 +156,37 @@ Listener ListenTcp(int port) {
   if (::listen(fd, 1) != 0) Fail("listen");
   socklen_t len = sizeof a;
   ::getsockname(fd, (sockaddr*)&a, &len);
-  Ready("127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
-  int c;
-  do c = ::accept(fd, nullptr, nullptr); while (c < 0 && errno == EINTR);
-  if (c < 0) Fail("accept");
-  ::close(fd);
+  Ready("tcp:127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
   Listener l;
-  l.in = l.out = c;
+  l.listenFd = fd;
+  NextConnection(l);
   return l;
+}
+
+void NextConnection(Listener& l) {
+  if (!l.slavePath.empty()) {
+    int s = ::open(l.slavePath.c_str(), O_RDWR | O_NOCTTY);
+    if (s < 0) Fail("open " + l.slavePath);
+    MakeRaw(s);
+    l.hold = s;
+    return;
+  }
+  if (l.listenFd < 0) return;
+  int c;
+  do c = ::accept(l.listenFd, nullptr, nullptr); while (c < 0 && errno == EINTR);
+  if (c < 0) Fail("accept");
+  l.in = l.out = c;
+}
+
+void EndConnection(Listener& l) {
+  if (l.hold >= 0) {
+    ::close(l.hold);
+    l.hold = -1;
+  }
+  if (l.listenFd >= 0 && l.in >= 0) {
+    ::close(l.in);
+    l.in = l.out = -1;
+  }
 }
 
 void RawTerminal(int fd) {

@@ -53,7 +53,7 @@ int ProductionOf(const State& s, int empire) {
   return n;
 }
 
-std::string OwnerColumn(const State&, int owner) {
+std::string OwnerColumn(int owner) {
   if (owner == OwnerNone) return "None";
   if (owner == OwnerUnknown) return "  ? ";
   std::string id = " #" + std::to_string(owner);
@@ -92,13 +92,13 @@ Lines PlanetListHead(const State& s) {
   return l;
 }
 
-std::string PlanetRow(const State& s, const Planet& p) {
+std::string PlanetRow(const Planet& p) {
   std::string name = p.name.substr(0, 20);
   std::string scout = p.scouted ? std::to_string(p.scouted) : "Never";
   return Row()
       .At(0, Fmt("%2d", p.x)).Add(",").Add(std::to_string(p.y))
       .At(7, name)
-      .At(29, OwnerColumn(s, p.owner))
+      .At(29, OwnerColumn(p.owner))
       .At(36, Fmt("%4d", p.maxprod))
       .At(41, Fmt("%5d", p.seen))
       .At(47, Fmt("%4d", p.armies))
@@ -109,10 +109,9 @@ std::string PlanetRow(const State& s, const Planet& p) {
       .str();
 }
 
-Lines PlanetDetailsHead(const State& s, bool nonstopQuestion) {
+Lines PlanetDetailsHead(const State& s) {
   Lines l;
-  // The question line (when asked) stands where a blank line stands otherwise.
-  l.push_back(nonstopQuestion ? "" : "");
+  l.push_back("");
   l.push_back("PLANETARY DETAIL REPORT   Empire " + s.OwnerId() + "   Year " + std::to_string(s.year));
   l.push_back("");
   l.push_back(std::to_string(WorldsOf(s, s.player)) + " worlds under your rule");
@@ -181,7 +180,6 @@ Lines EmpireReportHead(const State& s) {
   l.push_back(Row().At(0, "Id").At(42, "Worlds").At(50, "Prod").str());
   l.push_back(Row().At(0, "---").At(5, "--------------------").At(27, "-------------").At(42, "------")
                   .At(50, "------").At(58, "--------").str());
-  (void)s;
   return l;
 }
 
@@ -223,8 +221,7 @@ std::string FleetLocationText(const Fleet& f) {
   return std::string(f.solar ? "Solar system " : "Deep space ") + Coord(f.x, f.y);
 }
 
-std::string FleetMissionText(const State& s, const Fleet& f) {
-  (void)s;
+std::string FleetMissionText(const Fleet& f) {
   switch (f.mission) {
     case 0: return "No standing orders";
     case 4: return "Guard Starbase " + std::to_string(f.join) + " at " + Coord(f.dx, f.dy);
@@ -233,7 +230,7 @@ std::string FleetMissionText(const State& s, const Fleet& f) {
   }
 }
 
-Lines FleetEntry(const State& s, const Fleet& f) {
+Lines FleetEntry(const Fleet& f) {
   Lines l;
   l.push_back(Row().At(0, Fmt("%3d", f.num)).Add(";").Add("  ").Add(FleetLocationText(f)).Add("  Speed: ")
                   .Add(std::to_string(f.speed)).Add("  Max: ").Add(std::to_string(MaxSpeed(f))).Add("  ROE: ")
@@ -248,7 +245,7 @@ Lines FleetEntry(const State& s, const Fleet& f) {
     ships += "  " + std::string(UnitCode(u)) + "=" + std::to_string(n);
   }
   l.push_back(ships);
-  l.push_back("   " + FleetMissionText(s, f) + "  ETA: " + std::to_string(f.mission == 0 ? 0 : TravelYears(f)));
+  l.push_back("   " + FleetMissionText(f) + "  ETA: " + std::to_string(f.mission == 0 ? 0 : TravelYears(f)));
   return l;
 }
 

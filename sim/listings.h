@@ -14,10 +14,10 @@ Lines HeaderScreen(const State& s);
 
 // Planet database list: the title line, six lines of headings, then one row per planet.
 Lines PlanetListHead(const State& s);
-std::string PlanetRow(const State& s, const Planet& p);
+std::string PlanetRow(const Planet& p);
 
 // Planet details: one block per planet of the player's.
-Lines PlanetDetailsHead(const State& s, bool nonstopQuestion);
+Lines PlanetDetailsHead(const State& s);  // its first line is blank
 Lines PlanetDetailsBlock(const State& s, const Planet& p);
 
 // General reports: empire status (up to 25 lines) and the other empires.
@@ -32,11 +32,11 @@ std::string StarbaseRow(const State& s, const Starbase& b);
 
 // Fleets: "Listing fleets", four lines, then three lines per fleet.
 Lines FleetListHead(const State& s);
-Lines FleetEntry(const State& s, const Fleet& f);
+Lines FleetEntry(const Fleet& f);
 std::string FleetLocationText(const Fleet& f);
-std::string FleetMissionText(const State& s, const Fleet& f);  // e.g. "Move to (12,9)"
+std::string FleetMissionText(const Fleet& f);  // e.g. "Move to (12,9)"
 
-std::string OwnerColumn(const State& s, int owner);  // four characters
+std::string OwnerColumn(int owner);  // four characters
 std::string Coord(int x, int y);                     // "(x,y)"
 int WorldsOf(const State& s, int empire);
 int ProductionOf(const State& s, int empire);

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -31,21 +33,26 @@ usage:
                 --empires 5 --year 3012
   zdsim serve STATE (--stdio | --pty | --unix PATH | --tcp PORT)
                   [--transcript FILE] [switch...]
-      play one session; the state file is rewritten after every order taken.
+      play a session (or --sessions N); the state file is rewritten after every order.
       --stdio        standard input and output (a terminal is put in raw mode)
       --pty          create a pty and print its slave path alone on the first line
-      --unix PATH    listen on a unix socket, print PATH when ready, serve one connection
-      --tcp PORT     listen on 127.0.0.1:PORT (0 picks one), print 127.0.0.1:PORT when ready
+      --unix PATH    listen on a unix socket; print unix:PATH when ready
+      --tcp PORT     listen on 127.0.0.1:PORT (0 picks one); print tcp:127.0.0.1:PORT
+      (each printed alone on the first line of stdout, in the form ZDH_COMn takes)
       --transcript FILE   record every received chunk: "<ms> <escaped bytes>" per line
-      The session ends when the player leaves the game, the line closes or a drop switch
-      cuts it. Exit status 0 when the player left, 4 when the line closed or dropped.
+      --sessions N   serve N sessions one after the other on the same pty or socket
+                     (0: until killed), the state file read again for each; default 1
+      A session ends when the player leaves the game, the line closes or a drop switch
+      cuts it. Exit status 0 when the last session ended with the player leaving, 4 when
+      its line closed or dropped.
   zdsim advance STATE     run the year's maintenance
   zdsim dump STATE        print the whole state, one record per line
   zdsim transcript FILE   print the raw bytes recorded in a transcript
 
 switches of serve:
   --view-first            "View" question before any "Press Return"
-  --notices KIND          undeleted notices shown: none, reports, messages, both (default)
+  --notices KIND          undeleted notices shown: none, reports, messages, both (default);
+                          or a number of kinds: 0 none, 1 reports, 2 both
   --world                 "You have a world" asks for a name after the notices
   --no-planet-data        the planet database answers "(Press Return)" instead of "[A]->"
   --no-starbases          the starbase list says "You have no starbases"
@@ -109,7 +116,7 @@ int CmdNew(const std::vector<std::string>& a) {
 int CmdServe(const std::vector<std::string>& a) {
   if (a.size() < 2) Usage("serve needs a STATE file");
   std::string path = a[1], mode, where, transcript;
-  long tcpPort = -1;
+  long tcpPort = -1, sessions = 1;
   Switches sw;
   for (size_t i = 2; i < a.size(); ++i) {
     const std::string& k = a[i];
@@ -117,11 +124,16 @@ int CmdServe(const std::vector<std::string>& a) {
     else if (k == "--unix") { mode = k; where = Text(a, i); }
     else if (k == "--tcp") { mode = k; tcpPort = Number(a, i); }
     else if (k == "--transcript") transcript = Text(a, i);
+    else if (k == "--sessions") sessions = Number(a, i);
     else if (k == "--view-first") sw.viewFirst = true;
     else if (k == "--notices") {
       sw.notices = Text(a, i);
+      // A number counts the kinds shown: 0 none, 1 the reports, 2 both.
+      if (sw.notices == "0") sw.notices = "none";
+      else if (sw.notices == "1") sw.notices = "reports";
+      else if (sw.notices == "2") sw.notices = "both";
       if (sw.notices != "none" && sw.notices != "reports" && sw.notices != "messages" && sw.notices != "both")
-        Usage("--notices takes none, reports, messages or both");
+        Usage("--notices takes none, reports, messages, both, 0, 1 or 2");
     } else if (k == "--world") sw.world = true;
     else if (k == "--no-planet-data") sw.noPlanetData = true;
     else if (k == "--no-starbases") sw.noStarbases = true;
@@ -145,10 +157,11 @@ int CmdServe(const std::vector<std::string>& a) {
     else if (k == "--gap-ms") sw.gapMs = int(Number(a, i));
     else Usage("unknown option for serve: " + k);
   }
+  if (sessions < 0) Usage("--sessions takes 0 or more");
   if (mode.empty()) Usage("serve needs one of --stdio, --pty, --unix PATH, --tcp PORT");
   if (mode == "--tcp" && (tcpPort < 0 || tcpPort > 65535)) Usage("--tcp takes a port 0 to 65535");
 
-  State s = LoadState(path);
+  LoadState(path);  // a bad state file is reported before anything listens
   Transcript t;
   if (!transcript.empty() && !t.Open(transcript)) Usage("cannot create transcript " + transcript);
   std::signal(SIGPIPE, SIG_IGN);
@@ -165,20 +178,45 @@ int CmdServe(const std::vector<std::string>& a) {
   } else {
     l = ListenTcp(int(tcpPort));
   }
-  FdPort port(l.in, l.out, transcript.empty() ? nullptr : &t);
-  if (l.hold >= 0) port.CloseOnFirstByte(l.hold);
-  Session session(s, path, sw, port);
-  Session::End end = session.Run();
-  const char* why = end == Session::End::Left ? "left the game" : end == Session::End::Dropped ? "line dropped" : "line closed";
-  t.Note(std::string("session ended: ") + why);
-  if (end == Session::End::Left) {
-    if (mode != "--stdio" && mode != "--pty") ::shutdown(l.out, SHUT_WR);
-    if (mode != "--stdio") port.Linger(3000);
+  Session::End end = Session::End::LineClosed;
+  for (long k = 0; sessions == 0 || k < sessions; ++k) {
+    if (k > 0) NextConnection(l);
+    // A pty has no moment of connection: the session begins with the caller's first key.
+    if (mode == "--pty") {
+      pollfd p{l.in, POLLIN, 0};
+      while (::poll(&p, 1, -1) < 0 && errno == EINTR) {}
+    }
+    State s = LoadState(path);  // changes made to the file between sessions count
+    FdPort port(l.in, l.out, transcript.empty() ? nullptr : &t);
+    if (l.hold >= 0) {
+      port.CloseOnFirstByte(l.hold);
+      l.hold = -1;
+    }
+    Session session(s, path, sw, port);
+    end = session.Run();
+    const char* why = end == Session::End::Left ? "left the game" : end == Session::End::Dropped ? "line dropped" : "line closed";
+    t.Note(std::string("session ended: ") + why);
+    std::fprintf(stderr, "zdsim: session %ld ended: %s\n", k + 1, why);
+    bool last = sessions != 0 && k + 1 == sessions;
+    if (end == Session::End::Left) {
+      // Give the caller time to read the last screen before the line goes down. A pty
+      // that stays open for the next session loses nothing, and its next caller's keys
+      // must not be eaten here.
+      if (l.listenFd >= 0) ::shutdown(l.out, SHUT_WR);
+      if (l.listenFd >= 0 || (mode == "--pty" && last)) port.Linger(3000);
+    }
+    if (end == Session::End::Dropped && mode == "--pty" && !last) {
+      // A dropped line stays dead until its caller hangs up: what the caller still types
+      // belongs to no session.
+      port.Linger(-1);
+    }
+    SaveState(s, path);
+    EndConnection(l);
+    if (mode == "--stdio") break;
   }
-  SaveState(s, path);
-  if (mode != "--stdio") ::close(l.in);
+  if (mode == "--pty") ::close(l.in);
+  if (l.listenFd >= 0) ::close(l.listenFd);
   if (!l.unlinkPath.empty()) ::unlink(l.unlinkPath.c_str());
-  std::fprintf(stderr, "zdsim: session ended: %s\n", why);
   return end == Session::End::Left ? 0 : 4;
 }
 

@@ -38,7 +38,7 @@ void Session::PlanetDatabase() {
   bool nonstop = Lower(Ask("Return to page, NS for non-stop: ")) == "ns";
   Lines_(PlanetListHead(s_));
   for (size_t i = 0; i < rows.size(); ++i) {
-    Line(PlanetRow(s_, *rows[i]));
+    Line(PlanetRow(*rows[i]));
     if (!nonstop && (i + 1) % 16 == 0 && i + 1 < rows.size()) {
       int more = AskMore();
       if (more == 1) nonstop = true;
@@ -96,7 +96,7 @@ void Session::PlanetDetails() {
     if (const Planet* p = PlanetOfMineAt(x, y)) worlds.push_back(p);
     else Line("You do not rule a world at " + Coord(x, y) + ".");
   }
-  Lines head = PlanetDetailsHead(s_, false);
+  Lines head = PlanetDetailsHead(s_);
   bool nonstop = false;
   if (sw_.paging == Paging::Nonstop) {
     nonstop = NonstopQuestion();  // stands in for the head's first, blank line

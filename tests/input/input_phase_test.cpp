@@ -78,17 +78,17 @@ TEST(InputPhase, WalksTheMenusAndBuildsWhatTheGameHolds) {
     const PLANETS& r = Planets[p.Int("n")];
     SCOPED_TRACE("planet " + p.Str("n"));
     EXPECT_STREQ(r.Name, p.Str("name").c_str());
-    EXPECT_EQ(r.Owner, OwnerText(p.Int("owner")));
-    EXPECT_EQ(r.XCord, p.Int("x"));
-    EXPECT_EQ(r.YCord, p.Int("y"));
+    EXPECT_EQ(std::string(r.Owner), OwnerText(p.Int("owner")));
+    EXPECT_EQ(+r.XCord, p.Int("x"));
+    EXPECT_EQ(+r.YCord, p.Int("y"));
     if (p.Str("owner") == g.Str("player")) {
       ++mine;
-      EXPECT_EQ(r.CurrProd, p.Int("prod"));
-      EXPECT_EQ(r.MaxProd, p.Int("maxprod"));
-      EXPECT_EQ(r.StoredPts, p.Int("stored"));
-      EXPECT_EQ(r.Armies, p.Int("armies"));
-      EXPECT_EQ(r.GrBats, p.Int("batteries"));
-      EXPECT_EQ(r.Available, p.Int("limit"));
+      EXPECT_EQ(+r.CurrProd, p.Int("prod"));
+      EXPECT_EQ(+r.MaxProd, p.Int("maxprod"));
+      EXPECT_EQ(+r.StoredPts, p.Int("stored"));
+      EXPECT_EQ(+r.Armies, p.Int("armies"));
+      EXPECT_EQ(+r.GrBats, p.Int("batteries"));
+      EXPECT_EQ(+r.Available, p.Int("limit"));
     }
   }
   EXPECT_EQ(NumMyPlanets, mine);
@@ -99,26 +99,26 @@ TEST(InputPhase, WalksTheMenusAndBuildsWhatTheGameHolds) {
     const FLEETS& r = Fleets[f.Int("n")];
     SCOPED_TRACE("fleet " + f.Str("n"));
     ++listed;
-    EXPECT_EQ(r.ZDFleet, f.Int("n"));
-    EXPECT_EQ(r.XCord, f.Int("x"));
-    EXPECT_EQ(r.YCord, f.Int("y"));
-    EXPECT_EQ(r.Solar, f.Int("solar"));
-    EXPECT_EQ(r.Speed, f.Int("speed"));
-    EXPECT_EQ(r.ROE, f.Int("roe"));
-    EXPECT_EQ(r.Mission, f.Int("mission"));
-    EXPECT_EQ(r.ETA, f.Int("eta"));
+    EXPECT_EQ(+r.ZDFleet, f.Int("n"));
+    EXPECT_EQ(+r.XCord, f.Int("x"));
+    EXPECT_EQ(+r.YCord, f.Int("y"));
+    EXPECT_EQ(+r.Solar, f.Int("solar"));
+    EXPECT_EQ(+r.Speed, f.Int("speed"));
+    EXPECT_EQ(+r.ROE, f.Int("roe"));
+    EXPECT_EQ(+r.Mission, f.Int("mission"));
+    EXPECT_EQ(+r.ETA, f.Int("eta"));
     std::string units = f.Str("units");  // FTT:n,ETT:n,DD:n,CA:n,BB:n,SC:n,ET:n
     for (int u = 0; u < MaxUnits; ++u) {
       std::string key = std::string(UnitText[u]) + ":";
       std::size_t at = units.find(key);
       ASSERT_NE(at, std::string::npos);
-      EXPECT_EQ(r.Units[u], std::stoi(units.substr(at + key.size()))) << UnitText[u];
+      EXPECT_EQ(+r.Units[u], std::stoi(units.substr(at + key.size()))) << UnitText[u];
     }
     if (f.Int("mission") != 0 && f.Int("mission") != 2 && f.Int("mission") != 4 &&
         f.Int("mission") != 13) {
       std::string dest = f.Str("dest");
-      EXPECT_EQ(r.XDest, std::stoi(dest));
-      EXPECT_EQ(r.YDest, std::stoi(dest.substr(dest.find(',') + 1)));
+      EXPECT_EQ(+r.XDest, std::stoi(dest));
+      EXPECT_EQ(+r.YDest, std::stoi(dest.substr(dest.find(',') + 1)));
     }
   }
   int inDatabase = 0;
@@ -129,13 +129,37 @@ TEST(InputPhase, WalksTheMenusAndBuildsWhatTheGameHolds) {
   for (const DumpRecord& s : starbases) {
     const STARBASES& r = Starbases[s.Int("n")];
     SCOPED_TRACE("starbase " + s.Str("n"));
-    EXPECT_EQ(r.XCord, s.Int("x"));
-    EXPECT_EQ(r.YCord, s.Int("y"));
+    EXPECT_EQ(+r.XCord, s.Int("x"));
+    EXPECT_EQ(+r.YCord, s.Int("y"));
     std::string dest = s.Str("dest");
-    EXPECT_EQ(r.XDest, std::stoi(dest));
-    EXPECT_EQ(r.YDest, std::stoi(dest.substr(dest.find(',') + 1)));
+    EXPECT_EQ(+r.XDest, std::stoi(dest));
+    EXPECT_EQ(+r.YDest, std::stoi(dest.substr(dest.find(',') + 1)));
   }
   EXPECT_EQ(NumEmpireLines, static_cast<int>(game.Dump("empire").size()));
+}
+
+TEST(InputPhase, EscAtTheLastPromptGivesThePlayerTheLine) {
+  zdtest::ScratchDir dir;
+  WriteConfig(3000);
+  SimGame game("--seed 3");
+  // The line drops before the "y" of "q; y": the game never says "back to".
+  const std::size_t typed = std::string(
+      "\r\r\r\rns\rn\rns\rn\rx\rt\ra; l; ns\r\rp; a; y\r; q\rg; p; o; i\r\r; q\rp\rd; l\rq\r"
+      "f; s\rs\r i\r\rq; q\rf\rf; i; 1\r\r\rq\rq; y\r").size();
+  ASSERT_TRUE(game.Serve("--drop-after-bytes " + std::to_string(typed - 2)));
+  auto driver = game.StartDriver("input");
+  driver->Type(" ");
+  game.EndSession();
+  ASSERT_TRUE(driver->WaitForOutput("Returning", 1000) == false);
+  driver->Type(std::string(1, Esc));
+  ASSERT_TRUE(driver->WaitForOutput(" prompt, then press ESC."));
+  driver->Type(std::string(1, Esc));
+  ASSERT_TRUE(driver->WaitForOutput("The bugle call can be terminate by pressing ESC."));
+  driver->Type(std::string(1, Esc));
+  EXPECT_EQ(driver->Wait(), 0);
+  EXPECT_NE(driver->Output().find("When ESC is pressed during the OUTPUT phase recovery is possible."),
+            std::string::npos);
+  EXPECT_TRUE(zdtest::Exists("DATABASE.ZDH"));
 }
 
 TEST(InputPhase, BranchesOfTheScript) {
@@ -182,7 +206,7 @@ TEST(InputPhase, TheGameCannotGivePlanetData) {
   zdtest::WriteFile("DATABASE.ZDH", "earlier turn");
   SimGame game("--seed 5");
   PhaseRun run = RunInput(game, "--no-planet-data", "Press any key to exit.", " ");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 0) << run.screen;
   EXPECT_NE(run.screen.find("Unable to collect planet data at this time."), std::string::npos);
   EXPECT_EQ(run.screen.find("bugle call"), std::string::npos);
   EXPECT_EQ(zdtest::ReadFile("DATABASE.ZDH"), "earlier turn");

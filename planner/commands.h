@@ -1,0 +1,57 @@
+// Command numbers and help contexts of the planner.
+#pragma once
+
+// Commands of the text UI library that the planner uses.
+constexpr int cmQuit = 1;
+constexpr int cmMenu = 3;
+constexpr int cmClose = 4;
+constexpr int cmHelp = 9;
+constexpr int cmOK = 10;
+constexpr int cmCancel = 11;
+constexpr int cmYes = 12;
+constexpr int cmNo = 13;
+
+// The planner's own commands.
+constexpr int AboutCmd = 101;
+constexpr int ChangeCFGCmd = 102;
+constexpr int ListPlanetsCmd = 103;
+constexpr int ListFleetsCmd = 104;
+constexpr int ListStarbasesCmd = 105;
+constexpr int ListStatusLinesCmd = 106;
+constexpr int ListEmpireLinesCmd = 107;
+constexpr int ListReptLinesCmd = 108;
+constexpr int BuildOrdersCmd = 109;
+constexpr int FleetOrdersCmd = 110;
+constexpr int StarbaseOrdersCmd = 111;
+constexpr int SaveCmd = 112;
+constexpr int ShellCmd = 113;
+constexpr int ChangeRateCmd = 114;
+constexpr int VGAModeCmd = 120;
+constexpr int EGAModeCmd = 121;
+
+// Help contexts: they select the topic of ZDHELP.HLP.
+constexpr int hcNocontext = 0;
+constexpr int hcControl = 1;
+constexpr int hcAbout = 2;
+constexpr int hcConfiguration = 3;
+constexpr int hcShell = 4;
+constexpr int hcSave = 5;
+constexpr int hcQuit = 6;
+constexpr int hcGeneral = 7;
+constexpr int hcReports = 8;
+constexpr int hcStatus = 9;
+constexpr int hcEmpires = 10;
+constexpr int hcPlanet = 11;
+constexpr int hcListPlanets = 12;
+constexpr int hcBuildOrders = 13;
+constexpr int hcChangeRate = 14;
+constexpr int hcFleet = 15;
+constexpr int hcListFleets = 16;
+constexpr int hcFleetOrders = 17;
+constexpr int hcStarbase = 18;
+constexpr int hcListStarbases = 19;
+constexpr int hcMoveStarbase = 20;
+constexpr int hcViewMap = 21;
+constexpr int hcVGAMode = 22;
+constexpr int hcEGAMode = 23;
+constexpr int LastHelpContext = hcEGAMode;

@@ -1,0 +1,268 @@
+#include "helpapp.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "commands.h"
+#include "displaywindow.h"
+#include "heapview.h"
+#include "sorttables.h"
+#include "statusline.h"
+#include "theme.h"
+#include "tvadapt.h"
+
+THelpApp* THelpApp::instance_ = nullptr;
+
+namespace {
+
+// Menu entries remember their help context for F1 while a menu is open.
+std::map<const finalcut::FWidget*, int> MenuHelp;
+
+// A drop-down menu that answers F1 with the help of its selected entry.
+class THelpMenu : public finalcut::FMenu {
+ public:
+  THelpMenu(const char* text, finalcut::FWidget* parent)
+      : finalcut::FMenu(HotkeyText(text), parent) {}
+
+ protected:
+  void onKeyPress(finalcut::FKeyEvent* ev) override {
+    if (ev->key() == finalcut::FKey::F1) {
+      ev->accept();
+      int context = hcNocontext;
+      if (const finalcut::FMenuItem* item = getSelectedItem()) {
+        auto it = MenuHelp.find(item);
+        if (it != MenuHelp.end()) context = it->second;
+      }
+      // The menu closes first, as Esc would close it; then the help shows.
+      finalcut::FKeyEvent escape(finalcut::Event::KeyPress, finalcut::FKey::Escape);
+      finalcut::FMenu::onKeyPress(&escape);
+      if (auto* bar = getMenuBar()) {
+        finalcut::FKeyEvent again(finalcut::Event::KeyPress, finalcut::FKey::Escape);
+        bar->onKeyPress(&again);
+      }
+      if (THelpApp* app = THelpApp::Instance()) app->ShowHelp(context);
+      return;
+    }
+    finalcut::FMenu::onKeyPress(ev);
+  }
+};
+
+// The desktop fills the terminal, whatever its size.
+class TDesktop : public finalcut::FWidget {
+ public:
+  explicit TDesktop(finalcut::FWidget* root) : finalcut::FWidget(root) { Fill(); }
+
+ protected:
+  void adjustSize() override {
+    Fill();
+    finalcut::FWidget::adjustSize();
+  }
+
+ private:
+  void Fill() {
+    auto* root = getParentWidget();
+    setGeometry(finalcut::FPoint{1, 1},
+                finalcut::FSize{root ? root->getWidth() : 80, root ? root->getHeight() : 25},
+                false);
+  }
+};
+
+struct Entry {
+  const char* text;   // nullptr: a separator line
+  int command;
+  int helpCtx;
+};
+
+}  // namespace
+
+TTurnFiles::TTurnFiles() {
+  LoadCFGData();
+  LoadBase();
+  OrigNumFleets = NumFleets;
+  if (!OpenReptFile()) ErrorExit("Unable to open REPORT.ZDH file for input.");
+}
+
+THelpApp::THelpApp(const int& argc, char* argv[])
+    : TTurnFiles(), finalcut::FApplication(argc, argv) {
+  instance_ = this;
+  if (argc > 0 && argv[0]) programPath_ = argv[0];
+  UsePlannerTheme();
+  desktop_ = new TDesktop(this);
+  finalcut::FWidget::setMainWidget(desktop_);
+  initStatusLine();
+  initMenuBar();
+  heap_ = new THeapView(menuBar_);
+  FillSortTables();
+}
+
+THelpApp::~THelpApp() {
+  CloseReptFile();
+  SaveBase();
+  // A drop-down menu's entry in the bar is part of the menu: the menus go before the bar.
+  for (auto it = menus_.rbegin(); it != menus_.rend(); ++it) delete *it;
+  menus_.clear();
+  instance_ = nullptr;
+}
+
+void THelpApp::initMenuBar() {
+  menuBar_ = new finalcut::FMenuBar(desktop_);
+  struct Submenu {
+    const char* title;
+    int helpCtx;
+    std::initializer_list<Entry> entries;
+  };
+  const Submenu menus[] = {
+      {"~C~ontrol ", hcControl,
+       {{"~A~bout", AboutCmd, hcAbout}, {nullptr, 0, 0},
+        {"~C~OM Port", ChangeCFGCmd, hcConfiguration}, {nullptr, 0, 0},
+        {"S~h~ell to DOS", ShellCmd, hcShell}, {nullptr, 0, 0},
+        {"~S~ave", SaveCmd, hcSave}, {nullptr, 0, 0},
+        {"~Q~uit", cmQuit, hcQuit}}},
+      {"~G~eneral ", hcGeneral,
+       {{"~R~eports", ListReptLinesCmd, hcReports}, {nullptr, 0, 0},
+        {"~E~mpire Status", ListStatusLinesCmd, hcStatus}, {nullptr, 0, 0},
+        {"~O~ther Empires", ListEmpireLinesCmd, hcEmpires}}},
+      {"~P~lanet ", hcPlanet,
+       {{"~L~ist Planets", ListPlanetsCmd, hcListPlanets}, {nullptr, 0, 0},
+        {"~B~uild Orders", BuildOrdersCmd, hcBuildOrders}, {nullptr, 0, 0},
+        {"~C~hange Tax Rate", ChangeRateCmd, hcChangeRate}}},
+      {"~F~leet ", hcFleet,
+       {{"~L~ist Fleets", ListFleetsCmd, hcListFleets}, {nullptr, 0, 0},
+        {"~F~leet Orders", FleetOrdersCmd, hcFleetOrders}}},
+      {"~S~tarbase ", hcStarbase,
+       {{"~L~ist Starbases", ListStarbasesCmd, hcListStarbases}, {nullptr, 0, 0},
+        {"~M~ove/Halt Starbase", StarbaseOrdersCmd, hcMoveStarbase}}},
+      {"~V~iew Map", hcViewMap,
+       {{"~V~GA Mode", VGAModeCmd, hcVGAMode}, {nullptr, 0, 0},
+        {"~E~GA Mode", EGAModeCmd, hcEGAMode}}},
+  };
+  for (const Submenu& m : menus) {
+    auto* menu = new THelpMenu(m.title, menuBar_);
+    menus_.push_back(menu);
+    MenuHelp[menu->getItem()] = m.helpCtx;
+    for (const Entry& e : m.entries) {
+      auto* item = new finalcut::FMenuItem(menu);
+      if (!e.text) {
+        item->setSeparator();
+        continue;
+      }
+      item->setText(HotkeyText(e.text));
+      MenuHelp[item] = e.helpCtx;
+      const int command = e.command;
+      item->addCallback("clicked", [this, command] {
+        TEvent event;
+        event.what = TEvent::evCommand;
+        event.command = command;
+        handleEvent(event);
+      });
+    }
+  }
+}
+
+void THelpApp::initStatusLine() {
+  statusBar_ = new TStatusLine(desktop_);
+  auto* help = new finalcut::FStatusKey(finalcut::FKey::F1, "Help", statusBar_);
+  auto* menu = new finalcut::FStatusKey(finalcut::FKey::F10, "Menu", statusBar_);
+  auto* close = new finalcut::FStatusKey(finalcut::FKey::Escape, "Close", statusBar_);
+  help->addCallback("activate", [this] {
+    TEvent event{TEvent::evCommand, cmHelp};
+    getEvent(event);
+  });
+  menu->addCallback("activate", [this] {
+    TEvent event{TEvent::evCommand, cmMenu};
+    handleEvent(event);
+  });
+  close->addCallback("activate", [this] {
+    TEvent event{TEvent::evCommand, cmClose};
+    handleEvent(event);
+  });
+}
+
+void THelpApp::handleEvent(TEvent& event) {
+  if (event.what == TEvent::evCommand) {
+    switch (event.command) {
+      case AboutCmd: AboutBox(); break;
+      case ChangeCFGCmd: ChangeCFG(); break;
+      case ListPlanetsCmd: ListPlanets(); break;
+      case ListFleetsCmd: ListFleets(); break;
+      case ListStarbasesCmd: ListStarbases(); break;
+      case ListStatusLinesCmd: ListStatusLines(); break;
+      case ListEmpireLinesCmd: ListEmpireLines(); break;
+      case ListReptLinesCmd: ListReptLines(); break;
+      case BuildOrdersCmd: BuildOrders(); break;
+      case FleetOrdersCmd: FleetOrders(); break;
+      case StarbaseOrdersCmd: StarbaseOrders(); break;
+      case SaveCmd: Save(); break;
+      case ShellCmd: Shell(); break;
+      case ChangeRateCmd: ChangeRate(); break;
+      case VGAModeCmd:
+        EGAModeOn = 0;
+        GalaxyMap(1, 0);
+        break;
+      case EGAModeCmd:
+        EGAModeOn = 1;
+        GalaxyMap(1, 0);
+        break;
+      // The library's own commands.
+      case cmQuit: quit(); break;
+      case cmClose: CloseActiveWindow(); break;
+      case cmMenu:
+        if (menuBar_) {
+          finalcut::FAccelEvent accel(finalcut::Event::Accelerator, getFocusWidget());
+          menuBar_->onAccel(&accel);
+        }
+        break;
+      default: break;
+    }
+  }
+  event.what = TEvent::evNothing;
+}
+
+void THelpApp::getEvent(TEvent& event) {
+  if (event.what == TEvent::evCommand && event.command == cmHelp && !helpShowing_) {
+    ShowHelp(getHelpCtx());
+    event.what = TEvent::evNothing;
+  }
+}
+
+int THelpApp::getHelpCtx() const {
+  if (auto* window = dynamic_cast<THelpCtx*>(finalcut::FWidget::getActiveWindow()))
+    return window->helpCtx;
+  return hcNocontext;
+}
+
+void THelpApp::idle() {
+  if (heap_) heap_->update();
+}
+
+void THelpApp::processExternalUserEvent() { idle(); }
+
+void THelpApp::CloseActiveWindow() {
+  if (auto* window = dynamic_cast<TDisplayWindow*>(finalcut::FWidget::getActiveWindow()))
+    window->close();
+}
+
+void THelpApp::OpenListWindow(DISPLAYPARMS* list, int height, const char* title, int helpCtx) {
+  ++WindowNumber;
+  auto* window = new TDisplayWindow(TRect(0, 0, 80, height), title, WindowNumber, list);
+  window->helpCtx = helpCtx;
+  window->show();
+  window->activateDialog();
+  window->redraw();
+}
+
+void THelpApp::NotYet(const char* feature) {
+  std::snprintf(Text, sizeof Text, "%s is not available in this release.", feature);
+  Message(feature, Text);
+}
+
+void THelpApp::BuildOrders() { NotYet("Build Orders"); }
+void THelpApp::ChangeRate() { NotYet("Change Tax Rate"); }
+void THelpApp::FleetOrders() { NotYet("Fleet Orders"); }
+void THelpApp::StarbaseOrders() { NotYet("Move/Halt Starbase"); }
+void THelpApp::MissionText() { NotYet("Mission Numbers"); }
+void THelpApp::GalaxyMap(int, int) {
+  ReturnX = ReturnY = ReturnFleet = 0;
+  NotYet("View Map");
+}

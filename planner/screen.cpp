@@ -1,0 +1,61 @@
+#include "screen.h"
+
+#include <termios.h>
+
+#include <cstdio>
+
+#include <final/final.h>
+#include <final/output/tty/ftermcap.h>
+#include <final/output/tty/ftermios.h>
+
+#include "helpapp.h"
+
+namespace {
+
+bool Suspended = false;
+termios Running{};   // the terminal's modes while the planner's screen runs
+
+void Capability(finalcut::Termcap which) {
+  const char* text = finalcut::FTermcap::strings[static_cast<std::size_t>(which)].string;
+  if (text) finalcut::FTermcap::paddingPrint(text, 1);
+}
+
+}  // namespace
+
+void THelpApp::ReleaseTerminal() {
+  auto output = finalcut::FVTerm::getFOutput();
+  if (output) {
+    output->flush();
+    output->finishTerminal();
+  }
+  // The library leaves its alternate screen only when it ends; the planner hands the
+  // terminal's own screen back here.
+  Capability(finalcut::Termcap::t_exit_ca_mode);
+  Capability(finalcut::Termcap::t_cursor_normal);
+  std::fflush(stdout);
+  Running = finalcut::FTermios::getTTY();
+  finalcut::FTermios::restoreTTYsettings();
+}
+
+void THelpApp::RetakeTerminal() {
+  auto output = finalcut::FVTerm::getFOutput();
+  if (!output) return;
+  finalcut::FTermios::setTTY(Running);
+  Capability(finalcut::Termcap::t_enter_ca_mode);
+  output->initTerminal(getVirtualTerminal());
+  output->initScreenSettings();
+  redraw();
+  forceTerminalUpdate();
+}
+
+void SuspendScreen() {
+  if (Suspended || !THelpApp::Instance()) return;
+  THelpApp::Instance()->ReleaseTerminal();
+  Suspended = true;
+}
+
+void ResumeScreen() {
+  if (!Suspended || !THelpApp::Instance()) return;
+  THelpApp::Instance()->RetakeTerminal();
+  Suspended = false;
+}

@@ -1,0 +1,411 @@
+#!/usr/bin/env python3
+"""zdhelp in a real terminal: tmux runs it in a detached session of a fixed size.
+
+Usage: tmux_e2e.py ZDHELP FIXTURE CASE
+Every case works in its own temporary directory and on its own tmux socket, waits for what it
+expects by polling the screen (never by fixed sleeps), and kills its tmux server at the end.
+"""
+import filecmp
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 20.0
+
+
+class Session:
+    def __init__(self, zdhelp, workdir, name, width=80, height=25, env=None):
+        self.socket = "zdh-%s-%d" % (name, os.getpid())
+        self.workdir = workdir
+        self.done = os.path.join(workdir, "exit-status")
+        command = "%s; echo $? > %s" % (sh_quote(zdhelp), sh_quote(self.done))
+        full_env = {"TERM": "xterm-256color"}
+        full_env.update(env or {})
+        exports = " ".join("%s=%s" % (k, sh_quote(v)) for k, v in full_env.items())
+        self.tmux("new-session", "-d", "-s", "t", "-x", str(width), "-y", str(height),
+                  "-c", workdir, "env %s sh -c %s" % (exports, sh_quote(command)))
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-L", self.socket] + list(args), check=check,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True, errors="replace")
+
+    def screen(self):
+        result = self.tmux("capture-pane", "-p", "-t", "t", check=False)
+        return result.stdout.split("\n")
+
+    def keys(self, *keys):
+        self.tmux("send-keys", "-t", "t", *keys)
+
+    def wait_for(self, predicate, what):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            rows = self.screen()
+            if predicate(rows):
+                return rows
+            time.sleep(0.1)
+        raise AssertionError("timed out waiting for %s; the screen was:\n%s"
+                             % (what, "\n".join(self.screen())))
+
+    def wait_text(self, text):
+        return self.wait_for(lambda rows: any(text in r for r in rows), repr(text))
+
+    def wait_exit(self):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            if os.path.exists(self.done):
+                with open(self.done) as f:
+                    status = f.read().strip()
+                if status:
+                    return int(status)
+            time.sleep(0.1)
+        raise AssertionError("zdhelp did not end; the screen was:\n" + "\n".join(self.screen()))
+
+    def close(self):
+        self.tmux("kill-server", check=False)
+
+
+def sh_quote(s):
+    return "'" + s.replace("'", "'\\''") + "'"
+
+
+def started(session):
+    return session.wait_for(lambda rows: rows[0].startswith(" Control ")
+                            and "F1 Help" in rows[24], "the menu bar and status line")
+
+
+def case_shell_rows(zdhelp, workdir):
+    s = Session(zdhelp, workdir, "rows")
+    try:
+        rows = started(s)
+        top = rows[0]
+        assert top.startswith(" Control   General   Planet   Fleet   Starbase   View Map "), top
+        # The heap view: a figure in the last 14 columns of the top line.
+        assert len(top.rstrip()) <= 80 and top[66:80].strip().isdigit(), repr(top)
+        assert rows[24].rstrip() == " F1 Help F10 Menu Esc Close", repr(rows[24])
+        s.keys("M-c")
+        rows = s.wait_text("Shell to DOS")
+        for entry in ("About", "COM Port", "Save", "Quit"):
+            assert any(entry in r for r in rows), entry
+        s.keys("Escape")
+    finally:
+        s.close()
+
+
+def case_planet_listing(zdhelp, workdir):
+    s = Session(zdhelp, workdir, "planets")
+    try:
+        started(s)
+        s.keys("M-p")
+        s.wait_text("List Planets")
+        s.keys("Enter")                       # "List Planets"
+        s.wait_text("Sort Order:")
+        s.keys("Enter")                       # OK: own planets by available points
+        rows = s.wait_text("Planet Listing")
+        assert any("Homeworld" in r for r in rows)
+        assert any(r.startswith("\u2502Current  Planet") for r in rows), "\n".join(rows)
+        # The window is 23 rows high: title, 21 rows inside, the bottom edge.
+        assert rows[1].strip().endswith("Planet Listing") or "Planet Listing" in rows[1]
+        assert "Totals:" not in "\n".join(rows)
+        s.keys("PageDown")
+        rows = s.wait_text("Totals:")
+        # The headings stay while the items scroll.
+        assert any(r.startswith("\u2502 Owner    Name") for r in rows)
+        assert not any("Homeworld" in r for r in rows)
+        s.keys("Right")
+        s.wait_for(lambda rows: any(r.startswith("\u2502Owner    Name") for r in rows),
+                   "the listing scrolled right by one column")
+        s.keys("Escape")
+        s.wait_for(lambda rows: not any("Planet Listing" in r for r in rows),
+                   "the window closed")
+    finally:
+        s.close()
+
+
+def case_other_listings(zdhelp, workdir):
+    s = Session(zdhelp, workdir, "others")
+    try:
+        started(s)
+        # Other empires by planets owned: Tab to the sort buttons, Down, Enter.
+        s.keys("M-g")
+        s.wait_text("Other Empires")
+        s.keys("o")
+        s.wait_text("Planets Owned")
+        s.keys("Down")                         # the sort buttons have the focus
+        s.keys("Enter")
+        rows = s.wait_text("Old Kingdom")
+        kingdom = next(i for i, r in enumerate(rows) if "Old Kingdom" in r)
+        suns = next(i for i, r in enumerate(rows) if "Twin Suns" in r)
+        assert kingdom < suns, "\n".join(rows)
+        s.keys("Escape")
+        s.wait_for(lambda rows: not any("Old Kingdom" in r for r in rows), "window closed")
+        # Fleets with a mission filter of 13: only the joining fleet and the totals.
+        s.keys("M-f")
+        s.wait_text("List Fleets")
+        s.keys("l")
+        s.wait_text("Mission Number:")
+        s.keys("1", "3", "Enter")              # the mission field has the focus
+        rows = s.wait_text("Totals:")
+        text = "\n".join(rows)
+        assert "Join 2 in 12,7" in text, text
+        assert "Move to" not in text, text
+        assert "Totals:" in text
+        s.keys("Escape")
+        s.wait_for(lambda rows: not any("Totals:" in r for r in rows), "window closed")
+        s.keys("M-s")
+        s.wait_text("List Starbases")
+        s.keys("l")
+        rows = s.wait_text("Starbases Listing")
+        text = "\n".join(rows)
+        assert "No.  Location" in text and "3    6,9" in text, text
+    finally:
+        s.close()
+
+
+def case_help(zdhelp, workdir):
+    s = Session(zdhelp, workdir, "help")
+    try:
+        started(s)
+        s.keys("F1")
+        s.wait_text("Zephran Dominion Helper")
+        s.wait_text("The Helper is where you plan")
+        s.keys("Escape")
+        s.wait_for(lambda rows: not any("The Helper is where" in r for r in rows),
+                   "the help window closed")
+        # Help of a menu entry.
+        s.keys("M-c")
+        s.wait_text("COM Port")
+        s.keys("Down")                        # from "About" to "COM Port"
+        s.keys("F1")
+        s.wait_text("serial port (1 to 4)")
+        # The menu closed for the help; Esc closes the help.
+        s.keys("Escape")
+        s.wait_for(lambda rows: not any("serial port (1" in r for r in rows)
+                   and not any("COM Port" in r for r in rows), "help and menu closed")
+        # Help of a dialog, from its first control.
+        s.keys("M-p")
+        s.wait_text("List Planets")
+        s.keys("l")
+        s.wait_text("Sort Order:")
+        s.keys("F1")
+        s.wait_text("Choose which planets to list")
+        # A second F1 while help shows is ignored; Esc returns to the dialog.
+        s.keys("F1")
+        s.keys("Escape")
+        s.wait_for(lambda rows: not any("Choose which planets" in r for r in rows), "help closed")
+        s.wait_text("Sort Order:")
+    finally:
+        s.close()
+
+
+def case_no_help_file(zdhelp, workdir):
+    # A copy of the program without its help file beside it.
+    bindir = tempfile.mkdtemp(prefix="zdh-bin-")
+    try:
+        program = os.path.join(bindir, "zdhelp")
+        shutil.copy(zdhelp, program)
+        s = Session(program, workdir, "nohelp")
+        try:
+            started(s)
+            s.keys("F1")
+            s.wait_text("Could not open help file")
+            s.keys("Enter")
+            s.wait_for(lambda rows: not any("Could not open" in r for r in rows),
+                       "the message closed")
+        finally:
+            s.close()
+    finally:
+        shutil.rmtree(bindir)
+
+
+def case_quit_keeps_database(zdhelp, workdir):
+    original = os.path.join(workdir, "DATABASE.loaded")
+    shutil.copy(os.path.join(workdir, "DATABASE.ZDH"), original)
+    os.utime(os.path.join(workdir, "DATABASE.ZDH"), (0, 0))
+    s = Session(zdhelp, workdir, "quit")
+    try:
+        started(s)
+        s.keys("M-p")
+        s.wait_text("List Planets")
+        s.keys("Enter")
+        s.wait_text("Sort Order:")
+        s.keys("Enter")
+        s.wait_text("Planet Listing")
+        s.keys("M-g")
+        s.wait_text("Reports")
+        s.keys("r")
+        s.wait_text("Report line 5")
+        s.keys("M-c")
+        s.wait_text("Quit")
+        s.keys("q")
+        status = s.wait_exit()
+        assert status == 0, status
+    finally:
+        s.close()
+    database = os.path.join(workdir, "DATABASE.ZDH")
+    assert os.stat(database).st_mtime > 0, "the database was not written"
+    assert filecmp.cmp(database, original, shallow=False), "the database changed"
+
+
+def case_change_port(zdhelp, workdir):
+    config = os.path.join(workdir, "CONFIG.ZDH")
+    s = Session(zdhelp, workdir, "port")
+    try:
+        started(s)
+        s.keys("M-c")
+        s.wait_text("COM Port")
+        s.keys("c")
+        s.wait_text("COM Port:")
+        s.keys("BSpace", "BSpace", "BSpace", "7", "Enter")
+        s.wait_text("Invalid port number.")
+        s.keys("Enter")
+        s.wait_for(lambda rows: not any("Invalid port" in r for r in rows), "message closed")
+        with open(config) as f:
+            assert f.read().split()[1] == "2"
+        s.keys("M-c")
+        s.wait_text("COM Port")
+        s.keys("c")
+        s.wait_text("COM Port:")
+        s.keys("BSpace", "BSpace", "BSpace", "4", "Enter")
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            with open(config) as f:
+                if f.read().split()[1] == "4":
+                    break
+            time.sleep(0.1)
+        else:
+            raise AssertionError("port 4 was not saved")
+    finally:
+        s.close()
+
+
+def case_change_port_cancel_saves(zdhelp, workdir):
+    config = os.path.join(workdir, "CONFIG.ZDH")
+    os.remove(config)
+    with open(config, "w") as f:
+        f.write("1 3 0 3012 0 3012")
+    os.utime(config, (0, 0))
+    s = Session(zdhelp, workdir, "portcancel")
+    try:
+        started(s)
+        s.keys("M-c")
+        s.wait_text("COM Port")
+        s.keys("c")
+        s.wait_text("COM Port:")
+        s.keys("Escape")
+        deadline = time.monotonic() + TIMEOUT
+        while os.stat(config).st_mtime == 0 and time.monotonic() < deadline:
+            time.sleep(0.1)
+        with open(config) as f:
+            assert f.read() == "1 3 0 3012 0 3012"
+        assert os.stat(config).st_mtime > 0, "CONFIG.ZDH was not written after Cancel"
+    finally:
+        s.close()
+
+
+def case_shell(zdhelp, workdir):
+    # The interpreter is started directly: a name that a shell would split is no harm.
+    odd = os.path.join(workdir, "my shell;touch injected")
+    os.mkdir(odd)
+    interpreter = os.path.join(odd, "interp")
+    with open(interpreter, "w") as f:
+        f.write("#!/bin/sh\necho ran > \"$PWD/marker\"\nread line\n")
+    os.chmod(interpreter, 0o755)
+    s = Session(zdhelp, workdir, "shell", env={"COMSPEC": interpreter})
+    try:
+        started(s)
+        s.keys("M-c")
+        s.wait_text("Shell to DOS")
+        s.keys("h")
+        s.wait_text("Type EXIT to return...")
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(os.path.join(workdir, "marker")):
+            assert time.monotonic() < deadline, "the interpreter did not run"
+            time.sleep(0.1)
+        s.keys("exit", "Enter")
+        started(s)
+        assert not os.path.exists(os.path.join(workdir, "injected"))
+        assert not any("Type EXIT" in r for r in s.screen())
+    finally:
+        s.close()
+
+
+def case_later_features_say_so(zdhelp, workdir):
+    s = Session(zdhelp, workdir, "later")
+    try:
+        started(s)
+        s.keys("M-v")
+        s.wait_text("VGA Mode")
+        s.keys("v")
+        s.wait_text("View Map is not available in this release.")
+        s.keys("Enter")
+        s.wait_for(lambda rows: not any("not available" in r for r in rows), "message closed")
+        s.keys("M-f")
+        s.wait_text("Fleet Orders")
+        s.keys("f")
+        s.wait_text("Fleet Orders is not available in this release.")
+    finally:
+        s.close()
+
+
+def case_fatal_save_hands_the_screen_back(zdhelp, workdir):
+    s = Session(zdhelp, workdir, "fatalsave")
+    try:
+        started(s)
+        os.remove(os.path.join(workdir, "REPORT.ZDH"))
+        s.keys("M-c")
+        s.wait_text("Shell to DOS")
+        s.keys("s")
+        rows = s.wait_text("Press any key to exit.")
+        assert rows[0] == "Unable to open REPORT.ZDH file for input.", rows[0]
+        s.keys("x")
+        assert s.wait_exit() == 3
+        # The database was written before the report file failed to open again.
+        assert os.path.getsize(os.path.join(workdir, "DATABASE.ZDH")) > 0
+    finally:
+        s.close()
+
+
+def run_fatal(zdhelp, workdir):
+    result = subprocess.run([zdhelp], cwd=workdir, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            timeout=TIMEOUT, env=dict(os.environ, TERM="xterm-256color"))
+    return result
+
+
+def case_fatal_missing_report(zdhelp, workdir):
+    os.remove(os.path.join(workdir, "REPORT.ZDH"))
+    result = run_fatal(zdhelp, workdir)
+    assert result.returncode == 3, result
+    assert result.stdout == ("Unable to open REPORT.ZDH file for input.\n"
+                             "Press any key to exit.\n"), repr(result.stdout)
+    assert "Abnormal program termination" in result.stderr, repr(result.stderr)
+
+
+def case_fatal_missing_database(zdhelp, workdir):
+    os.remove(os.path.join(workdir, "DATABASE.ZDH"))
+    result = run_fatal(zdhelp, workdir)
+    assert result.returncode == 3, result
+    assert result.stdout.startswith("Unable to open DATABASE.ZDH file for input.\n"), result.stdout
+    assert not os.path.exists(os.path.join(workdir, "DATABASE.ZDH"))
+
+
+CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+
+def main():
+    zdhelp, fixture, case = sys.argv[1], sys.argv[2], sys.argv[3]
+    workdir = tempfile.mkdtemp(prefix="zdh-e2e-")
+    try:
+        subprocess.run([fixture, workdir], check=True)
+        CASES[case](os.path.abspath(zdhelp), workdir)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    print("ok", case)
+
+
+if __name__ == "__main__":
+    main()

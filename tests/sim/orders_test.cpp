@@ -1,0 +1,193 @@
+// Orders typed as the driver's output phase types them change the game's state.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "galaxy.h"
+#include "peer.h"
+#include "rules.h"
+
+using namespace zdsim;
+
+namespace {
+
+State Game() {
+  NewGameOptions o;
+  o.seed = 5;
+  return NewGame(o);
+}
+
+void Leave(Peer& p) {
+  p.Send("q;y\r");
+  p.WaitFor("back to");
+  EXPECT_EQ(p.Finish(), Session::End::Left);
+}
+
+const Planet& FirstOfMine(const State& s) {
+  for (const auto& p : s.planets)
+    if (p.owner == s.player) return p;
+  throw std::runtime_error("no planet");
+}
+
+TEST(Orders, TaxBuildsAndNoticesChangeTheState) {
+  State s = Game();
+  Planet first = FirstOfMine(s);
+  Switches sw;
+  sw.abortPrompts = 2;
+  {
+    Peer p(s, sw);
+    ToMainCommand(p);
+    p.Send("p;t;" + std::to_string(s.taxrate == 20 ? 25 : 20) + ";q\r");
+    p.WaitFor("MAIN COMMAND");
+    p.WaitFor("->");
+    p.Send("p\r");
+    p.WaitFor("PLANET COMMAND");
+    p.WaitFor("->");
+    // Enter a queue, then clear it and enter another, as a rerun of the phase does.
+    for (int round = 0; round < 2; ++round) {
+      p.Send("b\r");
+      if (p.LookFor("coordinate", "You have spent")) p.Send(std::to_string(first.x) + ";" + std::to_string(first.y) + ";");
+      p.Send("a\r");
+      int asked = 0;
+      while (p.LookFor("wish to abort", "Press Return")) { p.Send("y\r"); ++asked; }
+      EXPECT_EQ(asked, round == 0 ? 0 : 2);
+      p.Send("\r;q\r");
+      p.WaitFor("PLANET COMMAND");
+      p.WaitFor("->");
+      p.Send("b\r");
+      if (p.LookFor("coordinate", "You have spent")) p.Send(std::to_string(first.x) + ";" + std::to_string(first.y) + ";");
+      p.Send("s;9;" + std::to_string(3 + round) + ";10;1;");
+      p.Send("\r;0\r;q\r");
+      p.WaitFor("PLANET COMMAND");
+      p.WaitFor("->");
+    }
+    p.Send("q\r");
+    p.WaitFor("MAIN COMMAND");
+    Leave(p);
+  }
+  EXPECT_NE(s.taxrate, Game().taxrate);
+  EXPECT_TRUE(s.reports.empty());
+  EXPECT_TRUE(s.messages.empty());
+  const Planet* after = s.PlanetAt(first.x, first.y);
+  EXPECT_EQ(after->builds[BArmy], 4);
+  EXPECT_EQ(after->builds[BBattery], 1);
+  EXPECT_EQ(after->builds[BStarbase], 0);
+}
+
+TEST(Orders, FleetOrdersAsTheOutputPhaseGivesThem) {
+  State s = Game();
+  // Fleet 2 carries transports; fleet 1 has battleships, cruisers and destroyers.
+  Fleet f1 = s.fleets.at(1), f2 = s.fleets.at(2);
+  int newNumber = -1;
+  bool mismatch = true;
+  {
+    Peer p(s, Switches{});
+    ToMainCommand(p);
+    p.Send("f\r");
+    p.WaitFor("FLEET COMMAND");
+    p.WaitFor("->");
+    // Load one transport of fleet 2.
+    p.Send("l;2;1;\r;\r");
+    p.WaitFor("FLEET COMMAND");
+    p.WaitFor("->");
+    // Detach one battleship and two destroyers from fleet 1: answers for BB, CA, DD.
+    p.Send("d;1;");
+    p.Send("1;0;2;");
+    p.Send("\r");
+    int seg;
+    while ((seg = p.LookForMany({"Creating the", "speed for this fle", "Perform this Detach"})) >= 2) p.Send("\r");
+    EXPECT_EQ(seg, 1);
+    newNumber = p.GetNumber();
+    if (p.LookFor("ROE for this fleet", "Press Return")) { p.Send("7\r"); p.WaitFor("Press Return"); }
+    p.Send("\r");
+    p.WaitFor("FLEET COMMAND");
+    p.WaitFor("->");
+    // Move fleet 1 to (3,4), checking the summary.
+    p.Send("o;1;1;");
+    p.Send("3;4;");
+    p.Send("Y ");
+    p.Send("\r");
+    int s2 = p.LookForMany({"wish to merge", "ROE", "speed for this", "this year"});
+    if (s2 <= 2) p.Send("\r");
+    if (p.LookFor("NEW ORDERS:", "Press Return")) {
+      mismatch = p.LookFor("Proceed", "(3,4)");
+      p.Send("\r");
+    }
+    p.Send("\r");
+    p.WaitFor("FLEET COMMAND");
+    p.WaitFor("->");
+    p.Send("c;r;1\r");
+    if (p.LookFor("indicates the ROE", "lacks the firepower")) p.Send("9\r");
+    p.WaitFor("Press Return");
+    p.Send("\r");
+    p.WaitFor("FLEET COMMAND");
+    p.WaitFor("->");
+    p.Send("q\r");
+    p.WaitFor("MAIN COMMAND");
+    p.Send("f;s;m;1;9;9;y;y;q;q\r");
+    p.WaitFor("MAIN COMMAND");
+    p.WaitFor("->");
+    Leave(p);
+  }
+  EXPECT_FALSE(mismatch);
+  EXPECT_EQ(s.fleets.at(2).units[FullTT], f2.units[FullTT] + 1);
+  EXPECT_EQ(s.fleets.at(2).units[EmptyTT], f2.units[EmptyTT] - 1);
+  ASSERT_TRUE(s.fleets.count(newNumber)) << newNumber;
+  const Fleet& made = s.fleets.at(newNumber);
+  EXPECT_EQ(made.units[Battleship], 1);
+  EXPECT_EQ(made.units[Destroyer], 2);
+  EXPECT_EQ(made.roe, 7);
+  const Fleet& g1 = s.fleets.at(1);
+  EXPECT_EQ(g1.units[Battleship], f1.units[Battleship] - 1);
+  EXPECT_EQ(g1.units[Destroyer], f1.units[Destroyer] - 2);
+  EXPECT_EQ(g1.mission, 1);
+  EXPECT_EQ(g1.dx, 3);
+  EXPECT_EQ(g1.dy, 4);
+  EXPECT_EQ(g1.roe, 9);
+  EXPECT_EQ(s.starbases.at(1).dx, 9);
+  EXPECT_EQ(s.starbases.at(1).dy, 9);
+}
+
+TEST(Orders, ASummaryThatDoesNotShowTheOrderLeavesTheOldOrders) {
+  State s = Game();
+  Switches sw;
+  sw.summaryMismatch = 1;
+  bool first = false, second = false;
+  {
+    Peer p(s, sw);
+    ToMainCommand(p);
+    p.Send("f\r");
+    p.WaitFor("FLEET COMMAND");
+    p.WaitFor("->");
+    for (bool* proceedFirst : {&first, &second}) {
+      p.Send("o;1;3;5;6;\r");
+      if (p.LookForMany({"wish to merge", "ROE", "speed for this", "this year"}) <= 2) p.Send("\r");
+      EXPECT_TRUE(p.LookFor("NEW ORDERS:", "Press Return"));
+      *proceedFirst = p.LookFor("Proceed", "(5,6)");
+      p.Send("\r");
+      p.Send("\r");
+      p.WaitFor("FLEET COMMAND");
+      p.WaitFor("->");
+    }
+    p.Send("q\r");
+    p.WaitFor("MAIN COMMAND");
+    Leave(p);
+  }
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(s.fleets.at(1).mission, 3);
+}
+
+TEST(Orders, TheLineDropsRightAfterTheKthOrder) {
+  State s = Game();
+  Switches sw;
+  sw.dropAfterOrder = 3;  // the two notices deleted, then the tax rate
+  Peer p(s, sw);
+  ToMainCommand(p);
+  p.Send("p;t;33;q\r");
+  EXPECT_THROW(p.WaitFor("MAIN COMMAND"), std::runtime_error);
+  EXPECT_EQ(p.Finish(), Session::End::Dropped);
+  EXPECT_EQ(s.taxrate, 33);
+}
+
+}  // namespace
