@@ -65,9 +65,9 @@ TEST_F(FleetRecord, OnlyTheRecordChanges) {
   ClearTables();
   LoadBase();
   EXPECT_EQ(std::memcmp(&Fleets[2], &written, sizeof(FLEETS)), 0);
-  EXPECT_EQ(Fleets[1].Units[FullTT], 10);
-  EXPECT_EQ(Fleets[3].Units[FullTT], 30);
-  EXPECT_EQ(Starbases[1].XCord, 4);
+  EXPECT_EQ(+Fleets[1].Units[FullTT], 10);
+  EXPECT_EQ(+Fleets[3].Units[FullTT], 30);
+  EXPECT_EQ(+Starbases[1].XCord, 4);
 }
 
 TEST_F(FleetRecord, FirstAndLastRecord) {

@@ -48,9 +48,9 @@ TEST_F(Transports, LoadMovesEmptyToFull) {
   f.LoadTT = 2;
   EXPECT_EQ(LoadKeys(f), "l;7;2;\r;\r");
   ApplyLoad(f);
-  EXPECT_EQ(f.Units[FullTT], 7);
-  EXPECT_EQ(f.Units[EmptyTT], 1);
-  EXPECT_EQ(f.LoadTT, 0);
+  EXPECT_EQ(+f.Units[FullTT], 7);
+  EXPECT_EQ(+f.Units[EmptyTT], 1);
+  EXPECT_EQ(+f.LoadTT, 0);
 }
 
 TEST_F(Transports, UnloadMovesFullToEmpty) {
@@ -58,9 +58,9 @@ TEST_F(Transports, UnloadMovesFullToEmpty) {
   f.UnloadTT = 4;
   EXPECT_EQ(UnloadKeys(f), "u;12;4;\r;\r");
   ApplyUnload(f);
-  EXPECT_EQ(f.Units[FullTT], 1);
-  EXPECT_EQ(f.Units[EmptyTT], 7);
-  EXPECT_EQ(f.UnloadTT, 0);
+  EXPECT_EQ(+f.Units[FullTT], 1);
+  EXPECT_EQ(+f.Units[EmptyTT], 7);
+  EXPECT_EQ(+f.UnloadTT, 0);
 }
 
 using Detach = Tables;
@@ -92,8 +92,8 @@ TEST_F(Detach, LaterFleetsOfTheChainAreStillInTheFleet) {
   EXPECT_EQ(FirstDetached(2), 6);
   EXPECT_EQ(DetachKeys(2, 6), "d;9;0;1;");
   UnlinkDetached(2, 6);
-  EXPECT_EQ(Fleets[2].Created, 7);
-  EXPECT_EQ(Fleets[6].Created, 0);
+  EXPECT_EQ(+Fleets[2].Created, 7);
+  EXPECT_EQ(+Fleets[6].Created, 0);
   EXPECT_EQ(DetachKeys(2, 7), "d;9;2;0;");
   UnlinkDetached(2, 7);
   EXPECT_EQ(FirstDetached(2), 0);
@@ -193,7 +193,7 @@ TEST_F(RoeAndSpeed, SpeedIsAtLeastOneAndAtMostTheGamesMaximum) {
     FLEETS f{};
     f.Speed = static_cast<int16_t>(c.speed);
     EXPECT_EQ(SpeedSent(f, c.read, c.max), c.sent) << c.speed << " " << c.read;
-    EXPECT_EQ(f.Speed, c.kept);
+    EXPECT_EQ(+f.Speed, c.kept);
   }
 }
 

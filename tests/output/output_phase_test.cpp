@@ -94,20 +94,20 @@ TEST(OutputPhase, OrdersOfEveryKindReachTheGame) {
   EXPECT_EQ(ChangesOutside(before, after, {1, 2, 3, 7, 8}), "");
   ClearTables();
   LoadBase();
-  EXPECT_EQ(Fleets[1].LoadTT, 0);
-  EXPECT_EQ(Fleets[1].Units[FullTT], 7);
-  EXPECT_EQ(Fleets[1].Units[EmptyTT], 1);
-  EXPECT_EQ(Fleets[2].UnloadTT, 0);
-  EXPECT_EQ(Fleets[2].Units[FullTT], 1);
-  EXPECT_EQ(Fleets[2].Units[EmptyTT], 3);
-  EXPECT_EQ(Fleets[3].Created, 0);
-  EXPECT_EQ(Fleets[7].ZDFleet, 7);
-  EXPECT_EQ(Fleets[7].Created, 0);
-  EXPECT_EQ(Fleets[8].ZDFleet, 8);
-  EXPECT_EQ(Fleets[8].Created, 0);
-  EXPECT_EQ(Fleets[5].Speed, 0);     // made 1 in memory only
-  EXPECT_EQ(Fleets[6].Mission, 13);  // the merge is not written back
-  EXPECT_EQ(Fleets[4].Status, RevisedMission | RevisedROE | RevisedSpeed);
+  EXPECT_EQ(+Fleets[1].LoadTT, 0);
+  EXPECT_EQ(+Fleets[1].Units[FullTT], 7);
+  EXPECT_EQ(+Fleets[1].Units[EmptyTT], 1);
+  EXPECT_EQ(+Fleets[2].UnloadTT, 0);
+  EXPECT_EQ(+Fleets[2].Units[FullTT], 1);
+  EXPECT_EQ(+Fleets[2].Units[EmptyTT], 3);
+  EXPECT_EQ(+Fleets[3].Created, 0);
+  EXPECT_EQ(+Fleets[7].ZDFleet, 7);
+  EXPECT_EQ(+Fleets[7].Created, 0);
+  EXPECT_EQ(+Fleets[8].ZDFleet, 8);
+  EXPECT_EQ(+Fleets[8].Created, 0);
+  EXPECT_EQ(+Fleets[5].Speed, 0);     // made 1 in memory only
+  EXPECT_EQ(+Fleets[6].Mission, 13);  // the merge is not written back
+  EXPECT_EQ(+Fleets[4].Status, RevisedMission | RevisedROE | RevisedSpeed);
 
   // The game.
   EXPECT_EQ(game.Dump("game")[0].Int("taxrate"), 25);
@@ -207,10 +207,10 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
   EXPECT_EQ(ChangesOutside(before, ReadFile("DATABASE.ZDH"), {2, done, next}), "");
   ClearTables();
   LoadBase();
-  EXPECT_EQ(Fleets[2].Created, 0);
-  EXPECT_EQ(Fleets[done].Created, 0);
-  EXPECT_EQ(Fleets[done].ZDFleet, 3);
-  EXPECT_EQ(Fleets[next].ZDFleet, 4);
+  EXPECT_EQ(+Fleets[2].Created, 0);
+  EXPECT_EQ(+Fleets[done].Created, 0);
+  EXPECT_EQ(+Fleets[done].ZDFleet, 3);
+  EXPECT_EQ(+Fleets[next].ZDFleet, 4);
 
   std::vector<DumpRecord> fleets = game.Dump("fleet");
   EXPECT_EQ(Find(fleets, 1)->Int("mission"), 0);  // the game kept the old orders
@@ -302,9 +302,9 @@ TEST(OutputPhase, MissionsAndTheirQuestions) {
 
   ClearTables();
   LoadBase();
-  EXPECT_EQ(Fleets[made].ZDFleet, 0);
-  EXPECT_EQ(Fleets[made].Created, 0);
-  EXPECT_EQ(Fleets[8].Created, 0);
+  EXPECT_EQ(+Fleets[made].ZDFleet, 0);
+  EXPECT_EQ(+Fleets[made].Created, 0);
+  EXPECT_EQ(+Fleets[8].Created, 0);
 
   std::vector<DumpRecord> fleets = game.Dump("fleet");
   EXPECT_EQ(Find(fleets, 1)->Int("mission"), 2);

@@ -115,9 +115,9 @@ TEST(Rerun, AfterTheLineDropsAtAnyOrderTheGameEndsAsAfterOneRun) {
     ClearTables();
     LoadBase();
     for (int n = 1; n <= NumFleets; ++n) {
-      EXPECT_EQ(Fleets[n].LoadTT, 0) << n;
-      EXPECT_EQ(Fleets[n].UnloadTT, 0) << n;
-      EXPECT_EQ(Fleets[n].Created, 0) << n;
+      EXPECT_EQ(+Fleets[n].LoadTT, 0) << n;
+      EXPECT_EQ(+Fleets[n].UnloadTT, 0) << n;
+      EXPECT_EQ(+Fleets[n].Created, 0) << n;
     }
     bool same = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures;
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

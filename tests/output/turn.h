@@ -221,7 +221,7 @@ inline OutputRun RunDropped(SimGame& game, int k) {
   for (int presses = 0; presses < 16; ++presses) {
     if (Count(driver->Output(), Recovery) >= 2 || driver->WaitForOutput(EndScreen, 1)) break;
     // Long enough for the driver to type the next keystrokes and wait again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     driver->Type(std::string(1, Esc));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
