@@ -13,7 +13,8 @@ void Detach(int n, int m) {
   int segment;
   // Further questions ("speed for this fle", "Perform this Detach") take the default.
   while ((segment = LookForMany(List3)) == 2 || segment == 3) SendString("\r");
-  GetNumber(&created.ZDFleet);  // stays 0 when it cannot be read
+  int16_t number = 0;
+  if (GetNumber(&number)) created.ZDFleet = number;  // stays 0 when it cannot be read
   if (LookFor("ROE for this fleet", "Press Return")) {
     std::string keys = std::to_string(created.ROE) + "\r";
     SendString(keys.c_str());

@@ -1,6 +1,6 @@
 // Mission orders: the new mission with its destination, the game's questions that follow it,
 // and the check of the game's summary, which gives an order the game did not take once more.
-#include <cstring>
+#include <cstdio>
 
 #include "conio.h"
 #include "issueorders.h"
