@@ -64,11 +64,17 @@ std::string Keyboard::Answer() {
   return a;
 }
 
-std::string Keyboard::Command() {
+std::string Keyboard::Command(const std::function<void()>& reprompt) {
   bool fresh = false;  // a line read here was echoed as typed already
   while (true) {
     if (pending_.empty()) {
-      pending_ = Split(ReadLine());
+      std::string line = ReadLine();
+      // A lone Return at a menu shows its prompt again, as the game does.
+      if (line.empty() && reprompt) {
+        reprompt();
+        continue;
+      }
+      pending_ = Split(line);
       fresh = true;
     }
     std::string a = pending_.front();

@@ -24,7 +24,7 @@ class Keyboard {
   // nothing but blanks gives one empty answer.
   std::string Answer();
   // The next answer that is not empty (menu prompts pass over empty answers).
-  std::string Command();
+  std::string Command(const std::function<void()>& reprompt = {});
   // A whole line as typed (names, message text); an answer already typed ahead comes first.
   std::string Text();
   // One key, for questions answered without Return: blanks, ";" and line ends before it are

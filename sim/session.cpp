@@ -85,9 +85,12 @@ std::string Session::Ask(const std::string& question) {
 }
 
 std::string Session::MenuPrompt(const char* name) {
-  Say("\r\n" + std::string(name) + " ->" + " ");
-  if (colour_) Say(kInput);
-  return Lower(kb_.Command());
+  auto prompt = [this, name] {
+    Say("\r\n" + std::string(name) + " ->" + " ");
+    if (colour_) Say(kInput);
+  };
+  prompt();
+  return Lower(kb_.Command(prompt));
 }
 
 bool Session::YesNo(const std::string& question, bool byDefault) {

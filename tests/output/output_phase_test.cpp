@@ -186,7 +186,7 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
 
   OutputRun run = zdtest::RunOutput(
       game, "--abort-prompts 2 --summary-mismatch 2 --mission-speed --detach-confirm --detach-speed",
-      "?\r", "x\r\x1b");  // the player turns expert mode off again
+      "", "x\r\x1b");  // the player turns expert mode off again
   ASSERT_EQ(run.status, 0) << run.screen;
   EXPECT_EQ(run.received,
             "\r\r\r\rx\r"
@@ -198,7 +198,7 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
             "o; 1; 3; 14; 14; \r 5\r\r\r"
             "o; 1; 3; 14; 14; \r 5\r\r\r"
             "c; s; 1\r 5\r\r"
-            "\r?\r"  // the game does not prompt again: the player's recovery
+            "\r"  // the detach made in the interrupted run: only the return to the prompt
             "d; 2; 1; 0; \r\r\r6\r\r"
             "q\r"
             "q; y\r");

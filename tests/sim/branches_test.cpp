@@ -231,3 +231,17 @@ TEST(Branches, TheLineDropsAfterNBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Branches, ALoneReturnAtAMenuShowsItsPromptAgain) {
+  State s = Game();
+  Peer p(s, Switches{});
+  ToFleetCommand(p);
+  p.Send("\r");
+  EXPECT_NO_THROW(p.WaitFor("FLEET COMMAND ->"));
+  p.Send("; q\r");  // an empty answer typed ahead is passed over
+  EXPECT_NO_THROW(p.WaitFor("MAIN COMMAND"));
+}
+
+}  // namespace
