@@ -7,14 +7,6 @@
 
 #include "capture.h"
 
-[[noreturn]] void ErrorExit(const char* Text) {
-  if (File) {
-    std::fclose(File);
-    File = nullptr;
-  }
-  throw BuildError(Text);
-}
-
 std::string Columns(std::initializer_list<std::pair<int, std::string>> fields) {
   std::string line;
   for (const auto& [col, text] : fields) {
@@ -105,21 +97,20 @@ std::string Capture::Text() const {
 }
 
 void BuilderTest::SetUp() {
-  home_ = std::filesystem::current_path();
-  char tmpl[] = "/tmp/zdh-builder-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  dir_ = tmpl;
-  std::filesystem::current_path(dir_);
+  dir_.emplace();
   ClearTables();
 }
 
-void BuilderTest::TearDown() {
+void BuilderTest::CloseCapture() {
   if (File) {
     std::fclose(File);
     File = nullptr;
   }
-  std::filesystem::current_path(home_);
-  std::filesystem::remove_all(dir_);
+}
+
+void BuilderTest::TearDown() {
+  CloseCapture();
+  dir_.reset();
 }
 
 std::optional<std::string> BuilderTest::Build(const std::string& bytes) {
@@ -127,6 +118,7 @@ std::optional<std::string> BuilderTest::Build(const std::string& bytes) {
   try {
     BuildBase();
   } catch (const BuildError& e) {
+    CloseCapture();
     return std::string(e.what());
   }
   return std::nullopt;
@@ -137,14 +129,3 @@ void BuilderTest::BuildOk(const Capture& c) {
   ASSERT_FALSE(error) << *error;
 }
 
-std::string BuilderTest::ReadFileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void BuilderTest::WriteFileBytes(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "errorexit_throws.h"
+#include "scratch.h"
 #include "zdhinout.h"
 
 // What ErrorExit throws: the message the program would show.
-struct BuildError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using BuildError = zdtest::FatalExit;
 
 // A line with each text placed at its column (blanks between).
 std::string Columns(std::initializer_list<std::pair<int, std::string>> fields);
@@ -52,8 +52,12 @@ class BuilderTest : public ::testing::Test {
   std::optional<std::string> Build(const Capture& c) { return Build(c.Text()); }
   // Builds and expects success.
   void BuildOk(const Capture& c);
-  static std::string ReadFileBytes(const std::string& name);
-  static void WriteFileBytes(const std::string& name, const std::string& bytes);
+  // The driver's fatal exit closes the capture; the tests' one only throws.
+  static void CloseCapture();
+  static std::string ReadFileBytes(const std::string& name) { return zdtest::ReadFile(name); }
+  static void WriteFileBytes(const std::string& name, const std::string& bytes) {
+    zdtest::WriteFile(name, bytes);
+  }
 
-  std::filesystem::path dir_, home_;
+  std::optional<zdtest::ScratchDir> dir_;
 };

@@ -19,6 +19,7 @@ class ScannerTest : public BuilderTest {
         lines.emplace_back(Line);
       }
     } catch (const BuildError& e) {
+      CloseCapture();
       EXPECT_STREQ(e.what(), "Unexpected EOF in input data file.");
     }
     return lines;
@@ -212,6 +213,7 @@ TEST_F(BuilderTest, MissingCaptureIsReported) {
     BuildBase();
     FAIL() << "built without a capture";
   } catch (const BuildError& e) {
+    CloseCapture();
     EXPECT_STREQ(e.what(), "Unable to open INPUT.ZDH file for input.");
   }
 }

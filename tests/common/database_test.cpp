@@ -8,7 +8,6 @@
 #include "scratch.h"
 #include "zdcomm.h"
 
-ZDTEST_THROWING_ERROREXIT
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "simgame.h"
 #include "zdcomm.h"
 
-ZDTEST_THROWING_ERROREXIT
 
 namespace {
 

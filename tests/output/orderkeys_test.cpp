@@ -6,7 +6,6 @@
 #include "errorexit_throws.h"
 #include "issueorders.h"
 
-ZDTEST_THROWING_ERROREXIT
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "everykind.h"
 #include "turn.h"
 
-ZDTEST_THROWING_ERROREXIT
 
 namespace {
 

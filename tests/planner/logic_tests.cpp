@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "displayparms.h"
+#include "errorexit_throws.h"
 #include "fleetlisting.h"
 #include "helpfile.h"
 #include "messagelayout.h"
@@ -18,14 +20,12 @@
 #include "planetlisting.h"
 #include "portinput.h"
 #include "sampleturn.h"
+#include "scratch.h"
 #include "sorttables.h"
 #include "textlistings.h"
 #include "zdcomm.h"
 
-struct FatalError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-[[noreturn]] void ErrorExit(const char* Text) { throw FatalError(Text); }
+using FatalError = zdtest::FatalExit;
 
 namespace {
 
@@ -434,22 +434,14 @@ class Reports : public Listing {
  protected:
   void SetUp() override {
     Listing::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zdh_reports_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    dir_.emplace();
   }
   void TearDown() override {
     CloseReptFile();
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    dir_.reset();
   }
-  void WriteReports(const std::string& bytes) {
-    std::ofstream("REPORT.ZDH", std::ios::binary) << bytes;
-  }
-  std::filesystem::path dir_, old_;
+  void WriteReports(const std::string& bytes) { zdtest::WriteFile("REPORT.ZDH", bytes); }
+  std::optional<zdtest::ScratchDir> dir_;
 };
 
 TEST_F(Reports, EachRowIsReadFromItsRecord) {
