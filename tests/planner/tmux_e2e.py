@@ -64,8 +64,17 @@ class Session:
             time.sleep(0.1)
         raise AssertionError("zdhelp did not end; the screen was:\n" + "\n".join(self.screen()))
 
+    def wait_gone(self, text, what):
+        return self.wait_for(lambda rows: not any(text in r for r in rows), what)
+
     def close(self):
         self.tmux("kill-server", check=False)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
 
 def sh_quote(s):
@@ -78,8 +87,7 @@ def started(session):
 
 
 def case_shell_rows(zdhelp, workdir):
-    s = Session(zdhelp, workdir, "rows")
-    try:
+    with Session(zdhelp, workdir, "rows") as s:
         rows = started(s)
         top = rows[0]
         assert top.startswith(" Control   General   Planet   Fleet   Starbase   View Map "), top
@@ -91,13 +99,10 @@ def case_shell_rows(zdhelp, workdir):
         for entry in ("About", "COM Port", "Save", "Quit"):
             assert any(entry in r for r in rows), entry
         s.keys("Escape")
-    finally:
-        s.close()
 
 
 def case_planet_listing(zdhelp, workdir):
-    s = Session(zdhelp, workdir, "planets")
-    try:
+    with Session(zdhelp, workdir, "planets") as s:
         started(s)
         s.keys("M-p")
         s.wait_text("List Planets")
@@ -119,15 +124,11 @@ def case_planet_listing(zdhelp, workdir):
         s.wait_for(lambda rows: any(r.startswith("\u2502Owner    Name") for r in rows),
                    "the listing scrolled right by one column")
         s.keys("Escape")
-        s.wait_for(lambda rows: not any("Planet Listing" in r for r in rows),
-                   "the window closed")
-    finally:
-        s.close()
+        s.wait_gone("Planet Listing", "the window closed")
 
 
 def case_other_listings(zdhelp, workdir):
-    s = Session(zdhelp, workdir, "others")
-    try:
+    with Session(zdhelp, workdir, "others") as s:
         started(s)
         # Other empires by planets owned: Tab to the sort buttons, Down, Enter.
         s.keys("M-g")
@@ -141,7 +142,7 @@ def case_other_listings(zdhelp, workdir):
         suns = next(i for i, r in enumerate(rows) if "Twin Suns" in r)
         assert kingdom < suns, "\n".join(rows)
         s.keys("Escape")
-        s.wait_for(lambda rows: not any("Old Kingdom" in r for r in rows), "window closed")
+        s.wait_gone("Old Kingdom", "window closed")
         # Fleets with a mission filter of 13: only the joining fleet and the totals.
         s.keys("M-f")
         s.wait_text("List Fleets")
@@ -154,27 +155,23 @@ def case_other_listings(zdhelp, workdir):
         assert "Move to" not in text, text
         assert "Totals:" in text
         s.keys("Escape")
-        s.wait_for(lambda rows: not any("Totals:" in r for r in rows), "window closed")
+        s.wait_gone("Totals:", "window closed")
         s.keys("M-s")
         s.wait_text("List Starbases")
         s.keys("l")
         rows = s.wait_text("Starbases Listing")
         text = "\n".join(rows)
         assert "No.  Location" in text and "3    6,9" in text, text
-    finally:
-        s.close()
 
 
 def case_help(zdhelp, workdir):
-    s = Session(zdhelp, workdir, "help")
-    try:
+    with Session(zdhelp, workdir, "help") as s:
         started(s)
         s.keys("F1")
         s.wait_text("Zephran Dominion Helper")
         s.wait_text("The Helper is where you plan")
         s.keys("Escape")
-        s.wait_for(lambda rows: not any("The Helper is where" in r for r in rows),
-                   "the help window closed")
+        s.wait_gone("The Helper is where", "the help window closed")
         # Help of a menu entry.
         s.keys("M-c")
         s.wait_text("COM Port")
@@ -195,10 +192,8 @@ def case_help(zdhelp, workdir):
         # A second F1 while help shows is ignored; Esc returns to the dialog.
         s.keys("F1")
         s.keys("Escape")
-        s.wait_for(lambda rows: not any("Choose which planets" in r for r in rows), "help closed")
+        s.wait_gone("Choose which planets", "help closed")
         s.wait_text("Sort Order:")
-    finally:
-        s.close()
 
 
 def case_no_help_file(zdhelp, workdir):
@@ -207,16 +202,12 @@ def case_no_help_file(zdhelp, workdir):
     try:
         program = os.path.join(bindir, "zdhelp")
         shutil.copy(zdhelp, program)
-        s = Session(program, workdir, "nohelp")
-        try:
+        with Session(program, workdir, "nohelp") as s:
             started(s)
             s.keys("F1")
             s.wait_text("Could not open help file")
             s.keys("Enter")
-            s.wait_for(lambda rows: not any("Could not open" in r for r in rows),
-                       "the message closed")
-        finally:
-            s.close()
+            s.wait_gone("Could not open", "the message closed")
     finally:
         shutil.rmtree(bindir)
 
@@ -225,8 +216,7 @@ def case_quit_keeps_database(zdhelp, workdir):
     original = os.path.join(workdir, "DATABASE.loaded")
     shutil.copy(os.path.join(workdir, "DATABASE.ZDH"), original)
     os.utime(os.path.join(workdir, "DATABASE.ZDH"), (0, 0))
-    s = Session(zdhelp, workdir, "quit")
-    try:
+    with Session(zdhelp, workdir, "quit") as s:
         started(s)
         s.keys("M-p")
         s.wait_text("List Planets")
@@ -243,8 +233,6 @@ def case_quit_keeps_database(zdhelp, workdir):
         s.keys("q")
         status = s.wait_exit()
         assert status == 0, status
-    finally:
-        s.close()
     database = os.path.join(workdir, "DATABASE.ZDH")
     assert os.stat(database).st_mtime > 0, "the database was not written"
     assert filecmp.cmp(database, original, shallow=False), "the database changed"
@@ -252,8 +240,7 @@ def case_quit_keeps_database(zdhelp, workdir):
 
 def case_change_port(zdhelp, workdir):
     config = os.path.join(workdir, "CONFIG.ZDH")
-    s = Session(zdhelp, workdir, "port")
-    try:
+    with Session(zdhelp, workdir, "port") as s:
         started(s)
         s.keys("M-c")
         s.wait_text("COM Port")
@@ -262,7 +249,7 @@ def case_change_port(zdhelp, workdir):
         s.keys("BSpace", "BSpace", "BSpace", "7", "Enter")
         s.wait_text("Invalid port number.")
         s.keys("Enter")
-        s.wait_for(lambda rows: not any("Invalid port" in r for r in rows), "message closed")
+        s.wait_gone("Invalid port", "message closed")
         with open(config) as f:
             assert f.read().split()[1] == "2"
         s.keys("M-c")
@@ -278,8 +265,6 @@ def case_change_port(zdhelp, workdir):
             time.sleep(0.1)
         else:
             raise AssertionError("port 4 was not saved")
-    finally:
-        s.close()
 
 
 def case_change_port_cancel_saves(zdhelp, workdir):
@@ -288,8 +273,7 @@ def case_change_port_cancel_saves(zdhelp, workdir):
     with open(config, "w") as f:
         f.write("1 3 0 3012 0 3012")
     os.utime(config, (0, 0))
-    s = Session(zdhelp, workdir, "portcancel")
-    try:
+    with Session(zdhelp, workdir, "portcancel") as s:
         started(s)
         s.keys("M-c")
         s.wait_text("COM Port")
@@ -302,8 +286,6 @@ def case_change_port_cancel_saves(zdhelp, workdir):
         with open(config) as f:
             assert f.read() == "1 3 0 3012 0 3012"
         assert os.stat(config).st_mtime > 0, "CONFIG.ZDH was not written after Cancel"
-    finally:
-        s.close()
 
 
 def case_shell(zdhelp, workdir):
@@ -314,8 +296,7 @@ def case_shell(zdhelp, workdir):
     with open(interpreter, "w") as f:
         f.write("#!/bin/sh\necho ran > \"$PWD/marker\"\nread line\n")
     os.chmod(interpreter, 0o755)
-    s = Session(zdhelp, workdir, "shell", env={"COMSPEC": interpreter})
-    try:
+    with Session(zdhelp, workdir, "shell", env={"COMSPEC": interpreter}) as s:
         started(s)
         s.keys("M-c")
         s.wait_text("Shell to DOS")
@@ -329,31 +310,25 @@ def case_shell(zdhelp, workdir):
         started(s)
         assert not os.path.exists(os.path.join(workdir, "injected"))
         assert not any("Type EXIT" in r for r in s.screen())
-    finally:
-        s.close()
 
 
 def case_later_features_say_so(zdhelp, workdir):
-    s = Session(zdhelp, workdir, "later")
-    try:
+    with Session(zdhelp, workdir, "later") as s:
         started(s)
         s.keys("M-v")
         s.wait_text("VGA Mode")
         s.keys("v")
         s.wait_text("View Map is not available in this release.")
         s.keys("Enter")
-        s.wait_for(lambda rows: not any("not available" in r for r in rows), "message closed")
+        s.wait_gone("not available", "message closed")
         s.keys("M-f")
         s.wait_text("Fleet Orders")
         s.keys("f")
         s.wait_text("Fleet Orders is not available in this release.")
-    finally:
-        s.close()
 
 
 def case_fatal_save_hands_the_screen_back(zdhelp, workdir):
-    s = Session(zdhelp, workdir, "fatalsave")
-    try:
+    with Session(zdhelp, workdir, "fatalsave") as s:
         started(s)
         os.remove(os.path.join(workdir, "REPORT.ZDH"))
         s.keys("M-c")
@@ -365,8 +340,6 @@ def case_fatal_save_hands_the_screen_back(zdhelp, workdir):
         assert s.wait_exit() == 3
         # The database was written before the report file failed to open again.
         assert os.path.getsize(os.path.join(workdir, "DATABASE.ZDH")) > 0
-    finally:
-        s.close()
 
 
 def run_fatal(zdhelp, workdir):
