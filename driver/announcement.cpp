@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "conio.h"
+#include "keyboard.h"
 #include "modem.h"
 #include "prompts.h"
 #include "zdhinout.h"
@@ -22,7 +23,7 @@ void IssueAnnouncement() {
   cputs("\r\n\n\nThe message to follow is issued once every ten years to each player.\n\r");
   textcolor(WHITE);
   cputs("\r\nPress any key to continue.\n\r");
-  if (getch() == 0) getch();
+  GetKey();
   SendString("g \r");
   int own = OwnEmpireNumber();
   for (int Index = 1; Index <= NumEmpireLines; ++Index) {

@@ -8,6 +8,7 @@
 #include "clock.h"
 #include "conio.h"
 #include "iobus.h"
+#include "keyboard.h"
 #include "zdhinout.h"
 
 int l = 349, g = 392, c = 523, e = 659, h = 784;
@@ -126,11 +127,7 @@ int Sound1(int Freq, int Duration) {
   SpeakerOn(Freq);
   delay(static_cast<unsigned>(Duration));
   SpeakerOff();
-  if (kbhit()) {
-    int key = getch();
-    if (key == 0) getch();  // the second half of an extended key goes with it
-    else if (key == EscKey) return 0;
-  }
+  if (kbhit() && GetKey() == EscKey) return 0;
   delay(NoteGap);
   return 1;
 }

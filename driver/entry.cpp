@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "conio.h"
+#include "keyboard.h"
 #include "zdhinout.h"
 
 namespace {
@@ -12,11 +13,7 @@ namespace {
 // A key for the menu and the line editor; the scan code of an extended key is dropped.
 // Echo shows printable keys only: a control byte would disturb the terminal.
 int ReadPlainKey(bool echo) {
-  int c = getch();
-  if (c == 0) {
-    getch();
-    return 0;
-  }
+  int c = GetKey();
   if (echo && c >= 0x20 && c < 0x7F) putch(c);
   return c;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conio.h"
+#include "keyboard.h"
 #include "clock.h"
 #include "matching.h"
 #include "modem.h"
@@ -28,13 +29,7 @@ constexpr int Esc = 27;
 
 // Looks at the keyboard: true when the player pressed ESC; other keys are thrown away.
 bool EscPressed() {
-  if (!kbhit()) return false;
-  int key = getch();
-  if (key == 0) {
-    getch();
-    return false;
-  }
-  return key == Esc;
+  return kbhit() && GetKey() == Esc;
 }
 
 // The next received byte, or false when none waits (after a short idle pause).
