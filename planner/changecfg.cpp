@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "commands.h"
 #include "helpapp.h"
 #include "portinput.h"
 #include "tvadapt.h"

@@ -1,15 +1,7 @@
 // Command numbers and help contexts of the planner.
 #pragma once
 
-// Commands of the text UI library that the planner uses.
-constexpr int cmQuit = 1;
-constexpr int cmMenu = 3;
-constexpr int cmClose = 4;
-constexpr int cmHelp = 9;
-constexpr int cmOK = 10;
-constexpr int cmCancel = 11;
-constexpr int cmYes = 12;
-constexpr int cmNo = 13;
+#include "tvcommands.h"
 
 // The planner's own commands.
 constexpr int AboutCmd = 101;

@@ -5,7 +5,6 @@
 #include <map>
 
 #include "commands.h"
-#include "displaywindow.h"
 #include "heapview.h"
 #include "sorttables.h"
 #include "statusline.h"
@@ -90,6 +89,10 @@ THelpApp::THelpApp(const int& argc, char* argv[])
   UsePlannerTheme();
   desktop_ = new TDesktop(this);
   finalcut::FWidget::setMainWidget(desktop_);
+  SetDeskTop(desktop_);
+  SetHelpHandler([](int context) {
+    if (instance_) instance_->ShowHelp(context);
+  });
   initStatusLine();
   initMenuBar();
   heap_ = new THeapView(menuBar_);
@@ -102,6 +105,8 @@ THelpApp::~THelpApp() {
   // A drop-down menu's entry in the bar is part of the menu: the menus go before the bar.
   for (auto it = menus_.rbegin(); it != menus_.rend(); ++it) delete *it;
   menus_.clear();
+  SetHelpHandler(nullptr);
+  SetDeskTop(nullptr);
   instance_ = nullptr;
 }
 
@@ -237,20 +242,6 @@ void THelpApp::idle() {
 }
 
 void THelpApp::processExternalUserEvent() { idle(); }
-
-void THelpApp::CloseActiveWindow() {
-  if (auto* window = dynamic_cast<TDisplayWindow*>(finalcut::FWidget::getActiveWindow()))
-    window->close();
-}
-
-void THelpApp::OpenListWindow(DISPLAYPARMS* list, int height, const char* title, int helpCtx) {
-  ++WindowNumber;
-  auto* window = new TDisplayWindow(TRect(0, 0, 80, height), title, WindowNumber, list);
-  window->helpCtx = helpCtx;
-  window->show();
-  window->activateDialog();
-  window->redraw();
-}
 
 void THelpApp::NotYet(const char* feature) {
   std::snprintf(Text, sizeof Text, "%s is not available in this release.", feature);

@@ -13,7 +13,6 @@
 #include "textlistings.h"
 
 class THeapView;
-class TDisplayWindow;
 
 // Loaded before the text screen starts, so a fatal error at start is a plain message.
 struct TTurnFiles {
@@ -69,9 +68,6 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication {
   void ReleaseTerminal();
   void RetakeTerminal();
 
-  // Opens a list window on the desktop; the window owns the list record.
-  void OpenListWindow(DISPLAYPARMS* list, int height, const char* title, int helpCtx);
-
  protected:
   void processExternalUserEvent() override;
 
@@ -79,7 +75,6 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication {
   void initMenuBar();
   void initStatusLine();
   void NotYet(const char* feature);
-  void CloseActiveWindow();
 
   static THelpApp* instance_;
   std::string programPath_;

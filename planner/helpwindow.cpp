@@ -1,4 +1,5 @@
 // F1: the help window over ZDHELP.HLP, at the topic of the current help context.
+#include "commands.h"
 #include "helpapp.h"
 #include "helpfile.h"
 #include "tvadapt.h"

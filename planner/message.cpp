@@ -1,6 +1,7 @@
 // The message box every part of the planner uses, and the About box.
 #include <cstring>
 
+#include "commands.h"
 #include "helpapp.h"
 #include "messagelayout.h"
 #include "tvadapt.h"

@@ -1,6 +1,8 @@
 // The starbase, empire status, other empires and report listings.
 #include <memory>
 
+#include "displaywindow.h"
+#include "commands.h"
 #include "helpapp.h"
 #include "radiogroup.h"
 #include "tvadapt.h"

@@ -2,7 +2,22 @@
 
 #include <algorithm>
 
-#include "helpapp.h"
+namespace {
+finalcut::FWidget* TheDeskTop = nullptr;
+HelpHandler TheHelpHandler = nullptr;
+}  // namespace
+
+finalcut::FWidget* DeskTop() { return TheDeskTop; }
+void SetDeskTop(finalcut::FWidget* desktop) { TheDeskTop = desktop; }
+void SetHelpHandler(HelpHandler handler) { TheHelpHandler = handler; }
+void RequestHelp(int helpCtx) {
+  if (TheHelpHandler) TheHelpHandler(helpCtx);
+}
+
+void CloseActiveWindow() {
+  auto* window = dynamic_cast<finalcut::FDialog*>(finalcut::FWidget::getActiveWindow());
+  if (window && !window->isModal() && window->isResizeable()) window->close();
+}
 
 finalcut::FString HotkeyText(const char* text) {
   std::wstring out;
@@ -48,7 +63,7 @@ void PlaceWindow(finalcut::FWindow* window, const TRect& b, TDialog::Centre cent
 }
 
 TDialog::TDialog(const TRect& bounds, const char* title, Centre centre)
-    : finalcut::FDialog(THelpApp::Instance()->Desktop()) {
+    : finalcut::FDialog(DeskTop()) {
   setText(finalcut::FString{title});
   unsetBorder();
   PlaceWindow(this, bounds, centre);
@@ -118,7 +133,7 @@ void TDialog::EndModal(int command) {
 void TDialog::onKeyPress(finalcut::FKeyEvent* ev) {
   if (ev->key() == finalcut::FKey::F1) {
     ev->accept();
-    if (THelpApp* app = THelpApp::Instance()) app->ShowHelp(helpCtx);
+    RequestHelp(helpCtx);
     return;
   }
   // Enter that no control took works the default button; Esc cancels.

@@ -9,7 +9,7 @@
 #include <final/final.h>
 
 #include "bounds.h"
-#include "commands.h"
+#include "tvcommands.h"
 
 // "~C~ancel" becomes "&Cancel".
 finalcut::FString HotkeyText(const char* text);
@@ -20,8 +20,20 @@ void PlaceControl(finalcut::FWidget* control, const TRect& bounds);
 // Help contexts of views: every planner window and dialog carries one.
 class THelpCtx {
  public:
-  int helpCtx = hcNocontext;
+  int helpCtx = 0;   // no context
 };
+
+// The desktop every dialog and window is inserted into; the program sets it once at start.
+finalcut::FWidget* DeskTop();
+void SetDeskTop(finalcut::FWidget* desktop);
+
+// F1 in a view asks the program for the help of a context; the program sets who answers.
+using HelpHandler = void (*)(int helpCtx);
+void SetHelpHandler(HelpHandler handler);
+void RequestHelp(int helpCtx);
+
+// Esc on the status line: closes the front window unless a modal dialog runs.
+void CloseActiveWindow();
 
 // A dialog of the planner. Bounds are in desktop coordinates (the desktop starts under the
 // menu bar). A button's command ends the modal state and is the result of Execute.

@@ -59,3 +59,6 @@ class TDisplayWindow : public finalcut::FDialog, public THelpCtx {
   finalcut::FScrollbar* vBar_ = nullptr;
   TInterior* interior_ = nullptr;
 };
+
+// Opens a list window on the desktop with the next window number; the window owns the record.
+void OpenListWindow(DISPLAYPARMS* list, int height, const char* title, int helpCtx);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "colorviews.h"
+#include "displaywindow.h"
+#include "commands.h"
 #include "helpapp.h"
 #include "radiogroup.h"
 #include "tvadapt.h"

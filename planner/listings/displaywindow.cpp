@@ -1,8 +1,9 @@
 #include "displaywindow.h"
 
+#include "plannerstate.h"
+
 #include <algorithm>
 
-#include "helpapp.h"
 
 using finalcut::FKey;
 using finalcut::FPoint;
@@ -119,7 +120,7 @@ void TInterior::onMouseDown(finalcut::FMouseEvent*) {
 
 TDisplayWindow::TDisplayWindow(const TRect& bounds, const char* title, int number,
                                DISPLAYPARMS* parms)
-    : finalcut::FDialog(THelpApp::Instance()->Desktop()), DisplayParms(parms) {
+    : finalcut::FDialog(DeskTop()), DisplayParms(parms) {
   finalcut::FString text{title};
   // The number is shown only while it is 1 to 9 (Alt+number is how the player picks it).
   if (ShowsWindowNumber(number)) text = finalcut::FString{std::to_string(number)} + " " + text;
@@ -172,7 +173,7 @@ void TDisplayWindow::adjustSize() {
 void TDisplayWindow::onKeyPress(finalcut::FKeyEvent* ev) {
   if (ev->key() == FKey::F1) {
     ev->accept();
-    if (THelpApp* app = THelpApp::Instance()) app->ShowHelp(helpCtx);
+    RequestHelp(helpCtx);
     return;
   }
   if (ev->key() == FKey::Escape) {
@@ -181,4 +182,13 @@ void TDisplayWindow::onKeyPress(finalcut::FKeyEvent* ev) {
     return;
   }
   finalcut::FDialog::onKeyPress(ev);
+}
+
+void OpenListWindow(DISPLAYPARMS* list, int height, const char* title, int helpCtx) {
+  ++WindowNumber;
+  auto* window = new TDisplayWindow(TRect(0, 0, 80, height), title, WindowNumber, list);
+  window->helpCtx = helpCtx;
+  window->show();
+  window->activateDialog();
+  window->redraw();
 }

@@ -2,6 +2,8 @@
 #include <cstring>
 #include <memory>
 
+#include "displaywindow.h"
+#include "commands.h"
 #include "helpapp.h"
 #include "radiogroup.h"
 #include "tvadapt.h"
