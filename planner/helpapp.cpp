@@ -9,6 +9,7 @@
 #include "sorttables.h"
 #include "statusline.h"
 #include "theme.h"
+#include "taxrate.h"
 #include "tvadapt.h"
 
 THelpApp* THelpApp::instance_ = nullptr;
@@ -248,11 +249,16 @@ void THelpApp::NotYet(const char* feature) {
   Message(feature, Text);
 }
 
-void THelpApp::BuildOrders() { NotYet("Build Orders"); }
-void THelpApp::ChangeRate() { NotYet("Change Tax Rate"); }
-void THelpApp::FleetOrders() { NotYet("Fleet Orders"); }
-void THelpApp::StarbaseOrders() { NotYet("Move/Halt Starbase"); }
-void THelpApp::MissionText() { NotYet("Mission Numbers"); }
+// The menu entries of the editors run the editors' logic on this application's screens.
+void THelpApp::BuildOrders() { ::BuildOrders(*this); }
+void THelpApp::ChangeRate() { ::ChangeRate(*this); }
+void THelpApp::FleetOrders() { ::FleetOrders(*this); }
+void THelpApp::StarbaseOrders() { ::StarbaseOrders(*this); }
+int THelpApp::BuildOrdersBody(int Planet) { return ::BuildOrdersBody(*this, Planet); }
+int THelpApp::FleetOrdersBody(int Fleet, int& Index) {
+  return ::FleetOrdersBody(*this, Fleet, Index);
+}
+
 void THelpApp::GalaxyMap(int, int) {
   ReturnX = ReturnY = ReturnFleet = 0;
   NotYet("View Map");

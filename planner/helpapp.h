@@ -7,9 +7,13 @@
 
 #include <final/final.h>
 
+#include "buildorders.h"
 #include "fleetlisting.h"
+#include "fleetorders.h"
+#include "orderscreens.h"
 #include "plannerstate.h"
 #include "planetlisting.h"
+#include "starbaseorders.h"
 #include "textlistings.h"
 
 class THeapView;
@@ -25,7 +29,7 @@ struct TEvent {
   int command = 0;
 };
 
-class THelpApp : private TTurnFiles, public finalcut::FApplication {
+class THelpApp : private TTurnFiles, public finalcut::FApplication, public TOrderScreens {
  public:
   THelpApp(const int& argc, char* argv[]);
   ~THelpApp() override;
@@ -52,15 +56,28 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication {
   virtual void ListStatusLines();
   virtual void ListEmpireLines();
   virtual void ListReptLines();
-  virtual void MissionText();
-  virtual void GalaxyMap(int View, int Asset);
-  virtual void Message(const char* Heading, const char* Text);
+  void MissionText() override;
+  void GalaxyMap(int View, int Asset) override;
+  void Message(const char* Heading, const char* Text) override;
   virtual int ListPlanetsDialog(PLANETSDATA* data);
+  int BuildOrdersDialog(BUILDORDERSDIALOGDATA* data) override;
   virtual int EmpireLinesDialog(EMPIRELINESDATA* data);
   virtual int ListFleetsDialog(FLEETSDATA* data);
+  int FleetOrdersDialog(FLEETORDERSDIALOGDATA* data) override;
+  virtual int BuildOrdersBody(int Planet);
+  virtual int FleetOrdersBody(int Fleet, int& Index);
+
+  // The editors' screens (TOrderScreens).
+  int BuildOrdersScreen(int Planet) override;
+  int FleetOrdersScreen(int Fleet) override;
+  void CloseMissionText() override;
+  int StarbaseOrdersScreen(STARBASEDATA* data) override;
+  int ChangeRateScreen(char* buffer, std::size_t size) override;
 
   // F1: the help window for a help context; a second request while it shows is ignored.
   void ShowHelp(int context);
+  // A feature of a later release says so when used.
+  void NotYet(const char* feature);
   // The help context of what the player is working with.
   int getHelpCtx() const;
 
@@ -74,7 +91,6 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication {
  private:
   void initMenuBar();
   void initStatusLine();
-  void NotYet(const char* feature);
 
   static THelpApp* instance_;
   std::string programPath_;
