@@ -32,5 +32,5 @@ void StarbaseOrders(TOrderScreens&) { NotYet("Move/Halt Starbase"); }
 void ChangeRate(TOrderScreens&) { NotYet("Change Tax Rate"); }
 int THelpApp::StarbaseOrdersScreen(STARBASEDATA*) { return cmCancel; }
 int THelpApp::ChangeRateScreen(char*, std::size_t) { return cmCancel; }
-void THelpApp::MissionText() { NotYet("Mission Numbers"); }
+void THelpApp::MissionText() {}   // no window yet
 void THelpApp::CloseMissionText() {}
