@@ -66,6 +66,10 @@ std::vector<int> WalkList(int SortOrder) {
 }
 
 bool Empty(const char* text) { return text[0] == 0; }
+template <std::size_t N>
+int Number(const char (&text)[N]) {
+  return ReadNumber(FieldText(text).c_str());
+}
 
 }  // namespace
 
@@ -97,9 +101,8 @@ void FleetOrders(TOrderScreens& screens) {
   for (int Index = 0; Index < static_cast<int>(list.size()); ++Index) {
     const int F = list[Index];
     const FLEETS& f = Fleets[F];
-    if (!Empty(start->Number) && ReadNumber(FieldText(start->Number).c_str()) != F) continue;
-    if (!Empty(start->X) &&
-        (ReadNumber(FieldText(start->X).c_str()) != f.XCord || ReadNumber(FieldText(start->Y).c_str()) != f.YCord))
+    if (!Empty(start->Number) && Number(start->Number) != F) continue;
+    if (!Empty(start->X) && (Number(start->X) != f.XCord || Number(start->Y) != f.YCord))
       continue;
     // Every later fleet is shown.
     start->Number[0] = 0;

@@ -323,8 +323,8 @@ TEST_F(FleetOrdersTest, ARefusedOrderShowsItsMessageAndTheFieldsAsTheyNowAre) {
   Fields seen;
   screens.steps = {Press(cmOK, {{11, "11"}}), Look(seen, cmCancel)};
   Orders(2);
-  EXPECT_EQ(screens.log, (std::vector<std::string>{"fleet 2", "message Fleet 2|ROE must be 0 to 10.",
-                                                   "fleet 2"}));
+  EXPECT_EQ(screens.log, (std::vector<std::string>{
+                             "fleet 2", "message Fleet 2|ROE must be 0 to 10.", "fleet 2"}));
   Fields expected{};
   expected[XField] = "12";
   expected[YField] = "7";
