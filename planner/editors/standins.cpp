@@ -1,7 +1,6 @@
 // Editors not yet built: each says so when used.
 #include "buildorders.h"
 #include "commands.h"
-#include "fleetorders.h"
 #include "helpapp.h"
 #include "missionnumbers.h"
 #include "starbaseorders.h"
@@ -19,13 +18,6 @@ void BuildOrders(TOrderScreens&) { NotYet("Build Orders"); }
 int BuildOrdersBody(TOrderScreens&, int) { return 0; }
 int THelpApp::BuildOrdersDialog(BUILDORDERSDIALOGDATA*) { return cmCancel; }
 int THelpApp::BuildOrdersScreen(int) { return cmCancel; }
-
-// ---- fleet orders ----
-char FleetOrdersData[NumFleetFields][6];
-void FleetOrders(TOrderScreens&) { NotYet("Fleet Orders"); }
-int FleetOrdersBody(TOrderScreens&, int, int&) { return 0; }
-int THelpApp::FleetOrdersDialog(FLEETORDERSDIALOGDATA*) { return cmCancel; }
-int THelpApp::FleetOrdersScreen(int) { return cmCancel; }
 
 // ---- starbase orders, tax rate, mission numbers ----
 void StarbaseOrders(TOrderScreens&) { NotYet("Move/Halt Starbase"); }
