@@ -57,7 +57,8 @@ void FillBuildFields(int Planet) {
     if (count != 0) std::snprintf(decimal, sizeof decimal, "%d", count);
     // As much as the field holds.
     std::memset(BuildOrdersData[i], 0, sizeof BuildOrdersData[i]);
-    std::memcpy(BuildOrdersData[i], decimal, std::min(std::strlen(decimal), std::size_t{BuildFieldLength}));
+    std::memcpy(BuildOrdersData[i], decimal,
+                std::min(std::strlen(decimal), std::size_t{BuildFieldLength}));
   }
 }
 

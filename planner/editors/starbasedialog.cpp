@@ -9,7 +9,8 @@
 int THelpApp::StarbaseOrdersScreen(STARBASEDATA* data) {
   TDialog dialog(TRect(0, 0, 44, 9), "Starbase Orders", TDialog::CentreXY);
   dialog.helpCtx = hcMoveStarbase;
-  auto* orders = AddRadioButtons(dialog, TRect(3, 3, 22, 5), {"~M~ove Starbase", "~H~alt Starbase"});
+  auto* orders =
+      AddRadioButtons(dialog, TRect(3, 3, 22, 5), {"~M~ove Starbase", "~H~alt Starbase"});
   dialog.AddLabel(TRect(3, 2, 18, 3), "Orders:", orders->First());
   auto* number = dialog.AddInputLine(TRect(35, 2, 41, 3), sizeof data->Number - 1);
   dialog.AddLabel(TRect(25, 2, 35, 3), "~S~tarbase:  ", number);

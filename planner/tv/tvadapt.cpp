@@ -146,7 +146,8 @@ void TDialog::onChildFocusIn(finalcut::FFocusEvent* ev) {
   finalcut::FDialog::onChildFocusIn(ev);
   // Keys typed ahead of a Tab go to the control that has the focus now, not to the one the
   // library chose when it began reading them.
-  if (auto* focus = finalcut::FWidget::getFocusWidget()) finalcut::FApplication::setKeyboardWidget(focus);
+  if (auto* focus = finalcut::FWidget::getFocusWidget())
+    finalcut::FApplication::setKeyboardWidget(focus);
 }
 
 void TDialog::onKeyPress(finalcut::FKeyEvent* ev) {

@@ -93,8 +93,9 @@ TEST_F(BuildOrdersTest, ARefusedOrderNamesThePlanetAndShowsTheDialogAgainAsTyped
   Planets[Beta].Available = 30;
   screens.steps.push_back(Press(cmOK, {{BuildDD, "7"}}));
   EXPECT_EQ(BuildOrdersBody(screens, Beta), 1);
-  EXPECT_EQ(screens.log, (std::vector<std::string>{
-                             "build 2", "message Planet Beta|Build points exceed available points."}));
+  EXPECT_EQ(screens.log,
+            (std::vector<std::string>{
+                "build 2", "message Planet Beta|Build points exceed available points."}));
   EXPECT_STREQ(BuildOrdersData[BuildDD], "7");
   EXPECT_EQ(Planets[Beta].Status, 0);
 
@@ -212,7 +213,8 @@ TEST_F(BuildOrdersTest, EveryOwnPlanetOnceThenTheEndMessage) {
   EXPECT_EQ(screens.log.back(), endOfList);
   for (int p = 1; p <= NumPlanets; ++p)
     EXPECT_EQ(Planets[p].Status, std::strcmp(Planets[p].Owner, "#3") == 0 ? 1 : 0) << p;
-  EXPECT_EQ(std::count(screens.log.begin(), screens.log.end(), "build " + std::to_string(Alpha)), 0);
+  EXPECT_EQ(std::count(screens.log.begin(), screens.log.end(), "build " + std::to_string(Alpha)),
+            0);
 }
 
 TEST_F(BuildOrdersTest, BeginWithANameInOtherLetterCaseThenEveryLaterPlanet) {
@@ -267,7 +269,8 @@ TEST_F(BuildOrdersTest, CancelOnTheThirdPlanetKeepsTheFirstTwo) {
   screens.steps.push_back(Press(cmOK, {{BuildArmy, "4"}}));
   screens.steps.push_back(Press(cmCancel, {{BuildArmy, "1"}}));
   BuildOrders(screens);
-  EXPECT_EQ(screens.log, (std::vector<std::string>{"start build", "build 1", "build 2", "build 35"}));
+  EXPECT_EQ(screens.log,
+            (std::vector<std::string>{"start build", "build 1", "build 2", "build 35"}));
   EXPECT_EQ(Builds(Homeworld), (std::vector<int>{0, 0, 3, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Builds(Beta), (std::vector<int>{4, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Builds(35), third);
