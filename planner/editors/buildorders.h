@@ -1,6 +1,8 @@
 // Build orders: the walk over the own planets and the per-planet order with its checks.
 #pragma once
 
+#include <string>
+
 #include "zdcomm.h"
 
 class TOrderScreens;
@@ -13,9 +15,11 @@ struct BUILDORDERSDIALOGDATA {
 };
 
 // The nine build fields of the per-planet dialog, by build kind: a count or empty.
-extern char BuildOrdersData[MaxBuilds][6];
+constexpr int BuildFieldLength = 5;   // characters an input line holds
+extern char BuildOrdersData[MaxBuilds][BuildFieldLength + 1];
 
-// Spent, Remaining and Max of the per-planet dialog for the current fields.
+// Spent, Remaining and Max of the per-planet dialog for the current fields. Sums are kept
+// wider than the records' 16 bits, so that large counts never wrap into a small total.
 struct BuildSums {
   int Spent = 0;
   int Remaining = 0;
@@ -26,6 +30,17 @@ BuildSums ComputeBuildSums(int Planet);
 // Fields from a planet's Builds (a count in decimal, empty for 0), and back.
 void FillBuildFields(int Planet);
 void StoreBuildFields(int Planet);
+
+// What the per-planet dialog shows.
+extern const char BuildColumnHeading[];    // the light green heading row
+extern const char BuildStatusLabels[];     // "Location: " to "Starbase: ", one a line
+extern const char BuildKindLabels[];       // "Armies: " to "Starbase: ", one a line
+std::string BuildOrdersTitle(int Planet);  // "Build Orders for <name>"
+std::string BuildStatusText(int Planet, const BuildSums& sums);   // the planet's values
+std::string BuildCostText(const BuildSums& sums);                 // cost and Max by kind
+
+// The checks of OK and Check: 0, or the order message number (16 wins over 17).
+int CheckBuildFields(int Planet);
 
 // The per-planet dialog once, and what its result does; non-zero: show it again.
 int BuildOrdersBody(TOrderScreens& screens, int Planet);

@@ -3,4 +3,5 @@
 
 #include <string>
 
-std::string MissionNumbersRow(int Row);   // Row 0 to 3
+constexpr int MissionNumberRows = 4;
+std::string MissionNumbersRow(int Row);   // Row 0 to 3; any other row is empty

@@ -10,4 +10,7 @@ struct STARBASEDATA {
   char YCord[6] = {};
 };
 
+// The checks of OK: 0, or the order message number (6 wins over 13).
+int CheckStarbaseOrder(const STARBASEDATA& data);
+
 void StarbaseOrders(TOrderScreens& screens);

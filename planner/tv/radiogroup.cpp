@@ -34,6 +34,15 @@ void TRadioButton::onKeyPress(finalcut::FKeyEvent* ev) {
       group_->Choose(index_ + 1);
       ev->accept();
       return;
+    // The cluster is one stop of the dialog's Tab walk.
+    case finalcut::FKey::Tab:
+      group_->Buttons().back()->focusNextChild();
+      ev->accept();
+      return;
+    case finalcut::FKey::Back_tab:
+      group_->Buttons().front()->focusPrevChild();
+      ev->accept();
+      return;
     case finalcut::FKey::Return:
     case finalcut::FKey::Enter:
       ev->ignore();   // the dialog's default button takes it

@@ -37,6 +37,7 @@ class TRadioButtons {
   void Choose(int index);
   // The first button: where a label's shortcut takes the focus.
   finalcut::FWidget* First() const { return buttons_.empty() ? nullptr : buttons_.front(); }
+  const std::vector<TRadioButton*>& Buttons() const { return buttons_; }
 
  private:
   void Toggled(std::size_t index);

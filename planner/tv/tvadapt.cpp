@@ -37,6 +37,16 @@ finalcut::FString HotkeyText(const char* text) {
   return finalcut::FString{out};
 }
 
+std::string ClipText(const char* text, int width) {
+  std::string out;
+  int shown = 0;
+  for (const char* p = text; *p && shown < width; ++p) {
+    out += *p;
+    if (*p != '~') ++shown;
+  }
+  return out;
+}
+
 void PlaceControl(finalcut::FWidget* control, const TRect& b) {
   // The planner's dialogs have no library border: the title bar is their row 0, and the
   // inside cell (1, 1) of the bounds is the control area's second column of its first row.
@@ -112,7 +122,9 @@ finalcut::FLineEdit* TDialog::AddInputLine(const TRect& bounds, std::size_t maxL
 
 finalcut::FLabel* TDialog::AddLabel(const TRect& bounds, const char* text,
                                     finalcut::FWidget* link) {
-  auto* label = new finalcut::FLabel(HotkeyText(text), this);
+  // A label is cut at its right edge, as the text UI library cuts it; the library underneath
+  // would end a text that does not fit with dots.
+  auto* label = new finalcut::FLabel(HotkeyText(ClipText(text, bounds.Width()).c_str()), this);
   PlaceControl(label, bounds);
   if (link) label->setAccelWidget(link);
   return label;
@@ -128,6 +140,14 @@ int TDialog::Execute() {
 void TDialog::EndModal(int command) {
   endCommand_ = command;
   done(command == cmCancel ? ResultCode::Reject : ResultCode::Accept);
+}
+
+void TDialog::onChildFocusIn(finalcut::FFocusEvent* ev) {
+  finalcut::FDialog::onChildFocusIn(ev);
+  // Keys typed ahead of a Tab go to the control that has the focus now, not to the one the
+  // library chose when it began reading them.
+  if (auto* focus = finalcut::FWidget::getFocusWidget())
+    finalcut::FApplication::setKeyboardWidget(focus);
 }
 
 void TDialog::onKeyPress(finalcut::FKeyEvent* ev) {

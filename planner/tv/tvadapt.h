@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <final/final.h>
@@ -13,6 +14,9 @@
 
 // "~C~ancel" becomes "&Cancel".
 finalcut::FString HotkeyText(const char* text);
+
+// The first `width` characters that show of a "~C~ancel" text, with its marks.
+std::string ClipText(const char* text, int width);
 
 // Places a control by its bounds in its dialog (the dialog's inside starts at 1,1).
 void PlaceControl(finalcut::FWidget* control, const TRect& bounds);
@@ -62,6 +66,7 @@ class TDialog : public finalcut::FDialog, public THelpCtx {
 
  protected:
   void onKeyPress(finalcut::FKeyEvent* ev) override;
+  void onChildFocusIn(finalcut::FFocusEvent* ev) override;
   void draw() override;
 
  private:

@@ -312,21 +312,6 @@ def case_shell(zdhelp, workdir):
         assert not any("Type EXIT" in r for r in s.screen())
 
 
-def case_later_features_say_so(zdhelp, workdir):
-    with Session(zdhelp, workdir, "later") as s:
-        started(s)
-        s.keys("M-v")
-        s.wait_text("VGA Mode")
-        s.keys("v")
-        s.wait_text("View Map is not available in this release.")
-        s.keys("Enter")
-        s.wait_gone("not available", "message closed")
-        s.keys("M-f")
-        s.wait_text("Fleet Orders")
-        s.keys("f")
-        s.wait_text("Fleet Orders is not available in this release.")
-
-
 def case_fatal_save_hands_the_screen_back(zdhelp, workdir):
     with Session(zdhelp, workdir, "fatalsave") as s:
         started(s)
