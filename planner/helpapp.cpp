@@ -5,6 +5,7 @@
 #include <map>
 
 #include "commands.h"
+#include "galaxymap.h"
 #include "heapview.h"
 #include "sorttables.h"
 #include "statusline.h"
@@ -244,11 +245,6 @@ void THelpApp::idle() {
 
 void THelpApp::processExternalUserEvent() { idle(); }
 
-void THelpApp::NotYet(const char* feature) {
-  std::snprintf(Text, sizeof Text, "%s is not available in this release.", feature);
-  Message(feature, Text);
-}
-
 // The menu entries of the editors run the editors' logic on this application's screens.
 void THelpApp::BuildOrders() { ::BuildOrders(*this); }
 void THelpApp::ChangeRate() { ::ChangeRate(*this); }
@@ -259,7 +255,10 @@ int THelpApp::FleetOrdersBody(int Fleet, int& Index) {
   return ::FleetOrdersBody(*this, Fleet, Index);
 }
 
-void THelpApp::GalaxyMap(int, int) {
-  ReturnX = ReturnY = ReturnFleet = 0;
-  NotYet("View Map");
+void THelpApp::GalaxyMap(int View, int Asset) {
+  GalaxyMapHandOff(*this, View, Asset, [this](int, int) {
+    // The map comes in a later release: nothing is chosen on it.
+    ReturnX = ReturnY = ReturnFleet = 0;
+    Message("View Map", "The galaxy map is not available in this release.");
+  });
 }

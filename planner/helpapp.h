@@ -76,8 +76,6 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication, public TOrde
 
   // F1: the help window for a help context; a second request while it shows is ignored.
   void ShowHelp(int context);
-  // A feature of a later release says so when used.
-  void NotYet(const char* feature);
   // The help context of what the player is working with.
   int getHelpCtx() const;
 

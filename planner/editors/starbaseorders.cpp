@@ -26,7 +26,8 @@ int CheckStarbaseOrder(const STARBASEDATA& data) {
   const int z = ReadNumber(data.Number);
   const int x = ReadNumber(data.XCord);
   const int y = ReadNumber(data.YCord);
-  if (z < 1 || z > NumStarbases) ErrorNo = BadStarbaseNumber;
+  // A number the game's starbase list did not show names no starbase of the player's.
+  if (z < 1 || z > NumStarbases || Starbases[z].XCord == 0) ErrorNo = BadStarbaseNumber;
   if (data.Mission == 0 && (x < 1 || x > MaxXCord || y < 1 || y > MaxYCord))
     ErrorNo = BadCoordinates;
   return ErrorNo;

@@ -75,6 +75,8 @@ TEST_F(StarbaseOrdersTest, ChecksOfTheOrder) {
       {"move with empty coordinates", {0, "1", "", ""}, 6},
       {"starbase number 0 with valid coordinates", {0, "0", "5", "5"}, 13},
       {"starbase number past NumStarbases", {0, "4", "5", "5"}, 13},
+      {"a slot the starbase list left empty", {0, "2", "5", "5"}, 13},
+      {"halt of a slot left empty", {1, "2", "", ""}, 13},
       {"both wrong: the coordinates win", {0, "0", "0", "5"}, 6},
       {"halt with empty coordinates", {1, "3", "", ""}, 0},
       {"halt with coordinates outside", {1, "3", "99", "-4"}, 0},

@@ -218,7 +218,7 @@ def case_fleet_view_map_not_yet(zdhelp, dbdump, workdir):
         s.keys("M-v")
         s.wait_text("VGA Mode")
         s.keys("v")
-        s.wait_text("View Map is not available in this release.")
+        s.wait_text("The galaxy map is not available in this release.")
         s.keys("Enter")
         s.wait_gone("not available", "message closed")
         # From the fleet dialog: the map says so, and the dialog comes back as it was.
@@ -226,7 +226,7 @@ def case_fleet_view_map_not_yet(zdhelp, dbdump, workdir):
         s.wait_text("Orders for Fleet 4 in Sector (6,9)")
         type_field(s, 11, "3")
         s.keys("M-v")
-        s.wait_text("View Map is not available in this release.")
+        s.wait_text("The galaxy map is not available in this release.")
         s.keys("Enter")
         s.wait_for(lambda rows: "Orders for Fleet 4" in rows[TOP] and field_text(rows, 11) == "3",
                    "the dialog back with its fields")
