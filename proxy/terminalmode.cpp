@@ -56,6 +56,8 @@ class TerminalMode {
     terminal_.Raw();
     WriteOut(Notice("Connected to " + options_.host + ":" + options_.port + ". " + KeyName(options_.commandKey) +
                     " opens the helper's menu."));
+    WriteOut("[zdhproxy] A helper started in another terminal reaches the line as ZDH_COM2=" + line_.Name() +
+             "\r\n");
     while (!done_) Step();
     terminal_.Restore();
     return status_;
