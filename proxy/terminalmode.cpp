@@ -54,6 +54,9 @@ class TerminalMode {
     terminal_.Size(columns, rows);
     bbs_.SetWindowSize(columns, rows);
     terminal_.Raw();
+    // The BBS's first clear-screen wipes the notice below; the window's title keeps the key.
+    if (terminal_.IsTerminal())
+      WriteOut("\x1b]2;zdhproxy " + options_.host + " - " + KeyName(options_.commandKey) + " for the helper's menu\x07");
     WriteOut(Notice("Connected to " + options_.host + ":" + options_.port + ". " + KeyName(options_.commandKey) +
                     " opens the helper's menu."));
     WriteOut("[zdhproxy] A helper started in another terminal reaches the line as ZDH_COM2=" + line_.Name() +
