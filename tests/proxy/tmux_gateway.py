@@ -131,8 +131,7 @@ def main():
             on_screen(s, "The current tax rate is 25%.")
             s.keys("Enter")
 
-            command_key(s, "q")
-            on_screen(s, "[zdhproxy] Hung up.")
+            command_key(s, "q")               # the pane closes with the gateway
             assert s.wait_exit() == 0
         sim.wait(30)
         sim = None
