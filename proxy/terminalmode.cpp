@@ -107,9 +107,13 @@ class TerminalMode {
         int columns, rows;
         terminal_.Size(columns, rows);
         bbs_.SetWindowSize(columns, rows);
-      } else if (!ChildRunning()) {  // while a program runs, its own keys stop it, not ours
+      } else if (!ChildRunning()) {
         Finish(kStopped);
-      }
+      } else if (s == SIGTERM || s == SIGHUP) {  // passed on; the gateway ends after the program
+        ::kill(child_, s);
+        stopping_ = true;
+      }  // Ctrl-C and Ctrl-\ while a program runs are its own keys, not the gateway's
+
     }
   }
 
@@ -256,6 +260,10 @@ class TerminalMode {
     terminal_.Raw();
     std::string how = WIFEXITED(st) ? "status " + std::to_string(WEXITSTATUS(st)) : "a signal";
     WriteOut(Notice(childName_ + " ended (" + how + ")."));
+    if (stopping_) {
+      Finish(kStopped);
+      return;
+    }
     if (hungUp_) {
       WriteOut(Notice("The BBS hung up."));
       Finish(kBbsHungUp);
@@ -282,7 +290,7 @@ class TerminalMode {
   std::string childName_;
   std::string held_;      // BBS text for the helper program that is still starting
   std::string heldKeys_;  // the player's keys while a helper started elsewhere types
-  bool menu_ = false, hungUp_ = false, keysClosed_ = false, done_ = false;
+  bool menu_ = false, hungUp_ = false, keysClosed_ = false, stopping_ = false, done_ = false;
   int status_ = kQuit;
 };
 
