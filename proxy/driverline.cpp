@@ -92,6 +92,9 @@ bool DriverLine::Accept() {
     return false;
   }
   driverFd_ = fd;
+  ucred who{};
+  socklen_t len = sizeof who;
+  peerPid_ = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &who, &len) == 0 ? who.pid : 0;
   return true;
 }
 
@@ -119,6 +122,7 @@ void DriverLine::Send(const std::string& bytes) {
 void DriverLine::Detach() {
   if (driverFd_ >= 0) ::close(driverFd_);
   driverFd_ = -1;
+  peerPid_ = 0;
 }
 
 }  // namespace zdproxy

@@ -3,6 +3,8 @@
 // second is told so and disconnected.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace zdproxy {
@@ -26,6 +28,8 @@ class DriverLine {
   int ListenFd() const { return listenFd_; }
   int DriverFd() const { return driverFd_; }
   bool Attached() const { return driverFd_ >= 0; }
+  // The process at the other end of the attached driver's connection (0 when unknown).
+  pid_t PeerPid() const { return peerPid_; }
 
   // A connection waits: takes it as the driver, or refuses it when one is attached.
   // True when a driver has just attached.
@@ -41,6 +45,7 @@ class DriverLine {
   std::string dir_, socketPath_;
   int listenFd_ = -1;
   int driverFd_ = -1;
+  pid_t peerPid_ = 0;
 };
 
 // What a second driver is told before it is disconnected.

@@ -92,9 +92,10 @@ class TerminalMode {
       return;
     }
     auto hit = [&fds](std::size_t i) { return i != SIZE_MAX && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)); };
+    // A driver that connects is seen before the end of the program that started it.
+    if (hit(listen) && line_.Accept()) DriverAttached();
     if (hit(sig)) Signals();
     if (hit(bbs)) FromBbs();
-    if (hit(listen) && line_.Accept()) DriverAttached();
     if (hit(driver)) FromDriver();
     if (hit(keys) && !done_) FromKeys();
   }
@@ -145,20 +146,32 @@ class TerminalMode {
   }
 
   void DriverAttached() {
+    if (hungUp_) {  // a program that reaches for the line after the BBS went finds it dead
+      line_.Send(kNoCarrier);
+      line_.Detach();
+      return;
+    }
     line_.Send(held_);
     held_.clear();
-    if (!ChildRunning()) WriteOut(Notice("A helper program has the line; your keys are held until it is done."));
+    ownDriver_ = ChildRunning() && line_.PeerPid() == child_;
+    if (!ownDriver_ && !ChildRunning())
+      WriteOut(Notice("A helper started elsewhere has the line; your keys are held until it is done."));
   }
 
   void FromDriver() {
     std::string data;
     bool open = line_.Receive(&data);
     if (!data.empty()) bbs_.Send(data);
-    if (!open && !ChildRunning()) {  // a helper started elsewhere let go: the held keys follow
+    if (!open) DriverLeft();
+  }
+
+  void DriverLeft() {
+    if (!ownDriver_ && !ChildRunning()) {  // a helper started elsewhere let go: the held keys follow
       WriteOut(Notice("The helper is done; your keys go to the BBS again."));
       if (!heldKeys_.empty()) bbs_.Send(heldKeys_);
     }
-    if (!open) heldKeys_.clear();
+    heldKeys_.clear();
+    ownDriver_ = false;
   }
 
   void FromKeys() {
@@ -191,7 +204,7 @@ class TerminalMode {
 
   void SendKeys(const std::string& bytes) {
     if (bytes.empty()) return;
-    if (line_.Attached()) {  // a helper started elsewhere is typing
+    if (line_.Attached() && !ownDriver_) {  // a helper started elsewhere is typing
       if (heldKeys_.size() + bytes.size() <= kHeldKeysLimit) heldKeys_ += bytes;
       return;
     }
@@ -202,7 +215,7 @@ class TerminalMode {
     switch (c) {
       case 'i': case 'I': WriteOut("i\r\n"); StartPhase("input"); break;
       case 'o': case 'O': WriteOut("o\r\n"); StartPhase("output"); break;
-      case 'p': case 'P': WriteOut("p\r\n"); Start("zdhelp", {}, false); break;
+      case 'p': case 'P': WriteOut("p\r\n"); Start("zdhelp", {}); break;
       case 'q': case 'Q':
         WriteOut("q\r\n");
         bbs_.Close();
@@ -225,10 +238,11 @@ class TerminalMode {
       WriteOut(Notice("Another helper program has the line; wait until it is done."));
       return;
     }
-    Start("zdhinout", {phase}, true);
+    Start("zdhinout", {phase});
   }
 
-  void Start(const std::string& name, const std::vector<std::string>& args, bool withLine) {
+  // Every program gets the line: a phase run from the planner's DOS shell reaches it too.
+  void Start(const std::string& name, const std::vector<std::string>& args) {
     std::string path = FindProgram(name);
     if (path.empty()) {
       WriteOut(Notice(name + " was found neither beside zdhproxy nor on PATH."));
@@ -238,7 +252,7 @@ class TerminalMode {
     argv.insert(argv.end(), args.begin(), args.end());
     terminal_.Restore();
     std::string error;
-    child_ = StartProgram(argv, withLine ? LineEnvironment(line_.Name()) : std::vector<std::string>{}, &error);
+    child_ = StartProgram(argv, LineEnvironment(line_.Name()), &error);
     if (child_ < 0) {
       terminal_.Raw();
       WriteOut(Notice(error));
@@ -256,7 +270,10 @@ class TerminalMode {
     pid_t r = ::waitpid(child_, &st, WNOHANG);
     if (r != child_) return;
     child_ = -1;
-    if (line_.Attached()) line_.Detach();  // it ended without letting go
+    if (line_.Attached() && ownDriver_) {  // it ended: its end of the line is closed too
+      line_.Detach();
+      DriverLeft();
+    }
     terminal_.Raw();
     std::string how = WIFEXITED(st) ? "status " + std::to_string(WEXITSTATUS(st)) : "a signal";
     WriteOut(Notice(childName_ + " ended (" + how + ")."));
@@ -290,6 +307,7 @@ class TerminalMode {
   std::string childName_;
   std::string held_;      // BBS text for the helper program that is still starting
   std::string heldKeys_;  // the player's keys while a helper started elsewhere types
+  bool ownDriver_ = false;  // the attached driver is the program started from the menu
   bool menu_ = false, hungUp_ = false, keysClosed_ = false, stopping_ = false, done_ = false;
   int status_ = kQuit;
 };

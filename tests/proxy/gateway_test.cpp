@@ -391,6 +391,43 @@ TEST(Gateway, RelayModeHoldsTheClientsKeysWhileTheHelperTypes) {
   bbs.End();
 }
 
+TEST(Gateway, TerminalModeHoldsThePlayersKeysWhileAHelperStartedElsewhereTypes) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  auto gw = zdtest::StartGateway({bbs.Address()});
+  Watch w(*gw);
+  ASSERT_TRUE(zdtest::LogInAndOpenTheDoor(w)) << gw->Output();
+  std::string line = zdtest::LineName(gw->Output());
+  ASSERT_FALSE(line.empty());
+
+  zdtest::Child driver;
+  driver.Start({SimGame::Bin("zdhinout"), "input"}, "", {"ZDH_COM2=" + line, "ZDH_SPEAKER=off"});
+  ASSERT_TRUE(driver.WaitForOutput(zdtest::StartScreen, 30000)) << driver.Output();
+  driver.Type(" ");
+  ASSERT_TRUE(w.For("[zdhproxy] A helper started elsewhere has the line; your keys are held until it is done."))
+      << gw->Output();
+  w.Type("zz");
+  ASSERT_TRUE(w.For("MAIN COMMAND")) << gw->Output();  // the player watches the game meanwhile
+  ASSERT_TRUE(driver.WaitForOutput(zdtest::EndScreen, 240000)) << driver.Output();
+  driver.Type("\x1b");
+  EXPECT_EQ(driver.Wait(30000), 0);
+  ASSERT_TRUE(w.For("[zdhproxy] The helper is done; your keys go to the BBS again.")) << gw->Output();
+  for (int waited = 0; waited < 10000 && game.Received().find("zz") == std::string::npos; waited += 50)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::string received = game.Received();
+  std::size_t leave = received.rfind("q; y\r");
+  ASSERT_NE(leave, std::string::npos) << received;
+  EXPECT_EQ(received.find("zz"), leave + 5) << received;
+
+  w.Type(zdtest::CommandKey);
+  ASSERT_TRUE(w.Answer(zdtest::Menu, "q"));
+  EXPECT_EQ(gw->Wait(30000), 0);
+  bbs.End();
+}
+
 TEST(Gateway, ASecondDriverIsRefusedWithAMessage) {
   zdtest::ScratchDir dir;
   WriteConfig();
