@@ -20,6 +20,8 @@ const char* const kLineInUse =
 
 namespace {
 
+constexpr std::size_t kWaitingLimit = 1 << 20;
+
 void WriteAll(int fd, const char* bytes, std::size_t n) {
   while (n > 0) {
     ssize_t w = ::send(fd, bytes, n, MSG_NOSIGNAL);
@@ -86,6 +88,13 @@ bool DriverLine::Accept() {
   do fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
   if (driverFd_ >= 0) {
+    // Told once it has spoken, when its port is open to hear it (a short wait: a driver
+    // types as soon as it has opened the port).
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 2000) > 0) {
+      char discard[64];
+      (void)!::read(fd, discard, sizeof discard);
+    }
     WriteAll(fd, kLineInUse, std::strlen(kLineInUse));
     ::shutdown(fd, SHUT_WR);
     ::close(fd);
@@ -105,6 +114,10 @@ bool DriverLine::Receive(std::string* data) {
     ssize_t n = ::read(driverFd_, buf, sizeof buf);
     if (n > 0) {
       data->append(buf, static_cast<std::size_t>(n));
+      if (!spoke_) {
+        spoke_ = true;
+        SendNow("");
+      }
       if (static_cast<std::size_t>(n) < sizeof buf) return true;
       continue;
     }
@@ -116,13 +129,27 @@ bool DriverLine::Receive(std::string* data) {
 }
 
 void DriverLine::Send(const std::string& bytes) {
-  if (driverFd_ >= 0 && !bytes.empty()) WriteAll(driverFd_, bytes.data(), bytes.size());
+  if (driverFd_ < 0 || bytes.empty()) return;
+  if (spoke_) {
+    WriteAll(driverFd_, bytes.data(), bytes.size());
+  } else if (waiting_.size() + bytes.size() <= kWaitingLimit) {
+    waiting_ += bytes;
+  }
+}
+
+void DriverLine::SendNow(const std::string& bytes) {
+  if (driverFd_ < 0) return;
+  std::string all = waiting_ + bytes;
+  waiting_.clear();
+  if (!all.empty()) WriteAll(driverFd_, all.data(), all.size());
 }
 
 void DriverLine::Detach() {
   if (driverFd_ >= 0) ::close(driverFd_);
   driverFd_ = -1;
   peerPid_ = 0;
+  spoke_ = false;
+  waiting_.clear();
 }
 
 }  // namespace zdproxy

@@ -36,8 +36,12 @@ class DriverLine {
   bool Accept();
   // Reads the driver's bytes into *data; false when it has gone (then detached).
   bool Receive(std::string* data);
-  // Sends bytes to the attached driver (dropped when none).
+  // Sends bytes to the attached driver (dropped when none). Until the driver has sent its
+  // first byte it is still setting its port up, which would lose what arrives: the bytes
+  // wait until then.
   void Send(const std::string& bytes);
+  // The last words before the line goes: sent at once, with what was waiting.
+  void SendNow(const std::string& bytes);
   // Lets the driver go.
   void Detach();
 
@@ -46,6 +50,8 @@ class DriverLine {
   int listenFd_ = -1;
   int driverFd_ = -1;
   pid_t peerPid_ = 0;
+  bool spoke_ = false;
+  std::string waiting_;
 };
 
 // What a second driver is told before it is disconnected.

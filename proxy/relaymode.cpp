@@ -86,7 +86,7 @@ class RelayMode {
     }
     if (!open) {
       if (line_.Attached()) {
-        line_.Send(kNoCarrier);
+        line_.SendNow(kNoCarrier);
         line_.Detach();
       }
       ToClient(Notice("The BBS hung up."));

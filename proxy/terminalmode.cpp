@@ -135,7 +135,7 @@ class TerminalMode {
 
   void BbsHungUp() {
     if (line_.Attached()) {
-      line_.Send(kNoCarrier);
+      line_.SendNow(kNoCarrier);
       line_.Detach();
     }
     hungUp_ = true;
@@ -147,7 +147,7 @@ class TerminalMode {
 
   void DriverAttached() {
     if (hungUp_) {  // a program that reaches for the line after the BBS went finds it dead
-      line_.Send(kNoCarrier);
+      line_.SendNow(kNoCarrier);
       line_.Detach();
       return;
     }

@@ -43,6 +43,9 @@ TEST(DriverConsole, ShowsThePcCharactersAsTheTerminalTakesThem) {
     driver.Type(" ");
     int game = accept(listener, nullptr, nullptr);
     ASSERT_GE(game, 0);
+    char first = 0;  // the phase begins with a Return, once the driver's port is open
+    ASSERT_EQ(read(game, &first, 1), 1);
+    EXPECT_EQ(first, '\r');
     const char screen[] = "\xC9\xCD\xBB Caf\x82 \xB0\r\n";
     ASSERT_EQ(write(game, screen, sizeof screen - 1), static_cast<ssize_t>(sizeof screen - 1));
     EXPECT_TRUE(driver.WaitForOutput(c.shown, 30000)) << driver.Output();

@@ -237,15 +237,17 @@ TEST(DriverLine, APrivateDirectoryOneDriverAtATimeRemovedAtTheEnd) {
     EXPECT_TRUE(line.Accept());
     int second = ConnectUnix(name);
     ASSERT_GE(second, 0);
+    ASSERT_EQ(write(second, "\r", 1), 1);  // a driver speaks as soon as its port is open
     EXPECT_FALSE(line.Accept());
     EXPECT_EQ(ReadAll(second), kLineInUse);  // told, then disconnected
     close(second);
 
-    line.Send("MAIN COMMAND");
-    char buf[32] = {};
-    EXPECT_EQ(read(first, buf, sizeof buf), 12);
+    line.Send("MAIN COMMAND");  // waits: the driver is still opening its port
     ASSERT_EQ(write(first, "x\r", 2), 2);
     EXPECT_EQ(Drain(line, 2), "x\r");
+    char buf[32] = {};
+    EXPECT_EQ(read(first, buf, sizeof buf), 12);  // it spoke: what waited follows
+    EXPECT_EQ(std::string(buf, 12), "MAIN COMMAND");
     close(first);
     Drain(line, SIZE_MAX);
     EXPECT_FALSE(line.Attached());
