@@ -9,9 +9,9 @@ namespace {
 
 const char* const Usage = R"(Usage: zdhinout [input | build | output]
   or:  zdhinout --help | --version
-Play one phase of a Zephran Dominion turn over the line to the BBS. Start it from
-a shell of your terminal program while the game is open; zdhin starts the input
-phase, zdhout the output phase.
+Play one phase of a Zephran Dominion turn over the line to the BBS. Start it
+from a shell of your terminal program while the game is open; zdhin starts the
+input phase, zdhout the output phase.
 
   input      walk the game's menus, record the screens into INPUT.ZDH, build
              DATABASE.ZDH and REPORT.ZDH from them, and leave the game

@@ -25,8 +25,8 @@ namespace {
 
 const char* const kHelp = R"HELP(Usage: zdsim COMMAND [ARGUMENT]...
   or:  zdsim --help | --version
-The simulated Zephran Dominion game: the BBS side of a session, for the tests, the
-demo and practice.
+The simulated Zephran Dominion game: the BBS side of a session, for the tests,
+the demo and practice.
 
 Commands:
   zdsim new STATE [--seed N] [--size 18|27|36|45] [--planets N] [--fleets N]
@@ -81,7 +81,7 @@ ahead are used by the prompts that follow ("p;t;20;q" then Return sets the tax r
 
 Exit status:
   0  done; for serve: the last session ended with the player leaving the game
-  1  an error: a file that cannot be read or written, a line that cannot be opened
+  1  an error: a file not readable or writable, a line that cannot be opened
   2  a wrong command line
   4  serve: the last session's line closed or dropped
 )HELP";
