@@ -34,13 +34,11 @@ int StrokeHeight() {
   return h < 1 ? 1 : h;
 }
 
-// Font units from the start of the text to the start of character i.
-int StrokeAdvance(const char* text, std::size_t count) {
-  int units = 0;
-  for (std::size_t i = 0; i < count; ++i)
-    if (const bgiplat::StrokeGlyph* g = bgiplat::SmallFontGlyph(static_cast<unsigned char>(text[i])))
-      units += g->width;
-  return units;
+// A character's advance in pixels; a text's width is the sum of its characters' advances, so
+// text written in pieces lines up with the same text written at once.
+int StrokeAdvance(unsigned char c, double kx) {
+  const bgiplat::StrokeGlyph* g = bgiplat::SmallFontGlyph(c);
+  return g ? static_cast<int>(std::lround(g->width * kx)) : 0;
 }
 
 void DrawBitmapText(int left, int top, const char* text, int color) {
@@ -63,14 +61,14 @@ void DrawStrokeText(int left, int top, const char* text, int color) {
   const int h = StrokeHeight();
   const double ky = double(h - 1) / bgiplat::kStrokeCapHeight;
   const int baseline = top + h - 1;
-  int units = 0;
+  int pen = left;
   for (int i = 0; text[i]; ++i) {
     const bgiplat::StrokeGlyph* glyph = bgiplat::SmallFontGlyph(static_cast<unsigned char>(text[i]));
     if (!glyph) return;
     for (const auto& path : glyph->paths) {
       for (std::size_t v = 0; v + 1 < path.size(); ++v) {
         auto px = [&](const bgiplat::StrokeGlyph::Point& p) {
-          return left + static_cast<int>(std::lround((units + p.x) * kx));
+          return pen + static_cast<int>(std::lround(p.x * kx));
         };
         auto py = [&](const bgiplat::StrokeGlyph::Point& p) {
           return baseline - static_cast<int>(std::lround(p.y * ky));
@@ -79,7 +77,7 @@ void DrawStrokeText(int left, int top, const char* text, int color) {
                                [&](int x, int y, int) { bgiplat::Plot(x, y, color); });
       }
     }
-    units += glyph->width;
+    pen += StrokeAdvance(static_cast<unsigned char>(text[i]), kx);
   }
 }
 
@@ -133,8 +131,12 @@ int textheight(const char*) {
 
 int textwidth(const char* textstring) {
   const std::size_t n = std::strlen(textstring);
-  if (State().font == SMALL_FONT)
-    return static_cast<int>(std::lround(StrokeAdvance(textstring, n) * StrokeScaleX()));
+  if (State().font == SMALL_FONT) {
+    const double kx = StrokeScaleX();
+    int width = 0;
+    for (std::size_t i = 0; i < n; ++i) width += StrokeAdvance(static_cast<unsigned char>(textstring[i]), kx);
+    return width;
+  }
   return static_cast<int>(n) * 8 * BitmapScale();
 }
 
