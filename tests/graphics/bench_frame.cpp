@@ -36,8 +36,8 @@ void Frame() {
     setcolor(1 + Next(15));
     circle(Next(w), Next(h), 2 + Next(40));
   }
-  static const char* texts[] = {"Planet Owner Legend:", "Vega", "12+ 15 40.", "Click on fleet first.",
-                                "Maximum", "Production"};
+  static const char* texts[] = {"Planet Owner Legend:", "Vega", "12+ 15 40.",
+                                "Click on fleet first.", "Maximum", "Production"};
   for (int i = 0; i < 500; ++i) {
     setcolor(1 + Next(15));
     if (i % 2) settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
