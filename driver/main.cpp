@@ -1,8 +1,57 @@
+// zdhinout's entry: --help and --version are answered here, before the configuration is read
+// or the terminal touched; every other argument goes to the driver.
 #include <cstdio>
+#include <cstring>
 
 #include "zdhinout.h"
 
+namespace {
+
+const char* const Usage = R"(Usage: zdhinout [input | build | output]
+  or:  zdhinout --help | --version
+Play one phase of a Zephran Dominion turn over the line to the BBS. Start it
+from a shell of your terminal program while the game is open; zdhin starts the
+input phase, zdhout the output phase.
+
+  input      walk the game's menus, record the screens into INPUT.ZDH, build
+             DATABASE.ZDH and REPORT.ZDH from them, and leave the game
+  build      build DATABASE.ZDH and REPORT.ZDH again from INPUT.ZDH, without
+             the line
+  output     type the orders planned in DATABASE.ZDH into the game
+             (without an argument: a menu of the phases and the baud rate)
+  --help     display this help and exit
+  --version  output version information and exit
+The phase may be written in capitals; arguments after the first are ignored.
+
+Files, in the current directory: CONFIG.ZDH (COM port, baud rate, game years),
+INPUT.ZDH, DATABASE.ZDH, REPORT.ZDH.
+
+Environment:
+  ZDH_COM1, ZDH_COM2, ZDH_COM3, ZDH_COM4
+               what COM1 to COM4 are: a serial device, USB adapter or pty path,
+               tcp:HOST:PORT or unix:PATH (default /dev/ttyS0 to /dev/ttyS3)
+  ZDH_UART     the UART found on the port: 8250, 16450, 16550 or 16550a
+               (default 16550a)
+  ZDH_SPEAKER  where the bugle call goes: sdl (the sound card, silent without
+               one; the default), wav:PATH (a WAV file) or off
+
+Exit status:
+  0  the phase ended normally
+  1  the serial port could not be opened, or the input phase was left with ESC
+  3  a fatal error, after "Press any key to exit."
+)";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("zdhinout (Zephran Dominion Helper) " ZDH_VERSION "\n", stdout);
+    return 0;
+  }
   int status = DriverMain(argc, argv);
   std::fflush(stdout);
   return status;

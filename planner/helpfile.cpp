@@ -49,13 +49,21 @@ const HelpTopic& HelpFile::Topic(int context) const {
   return it == topics_.end() ? none : it->second;
 }
 
-std::string FindHelpFile(const std::string& programPath) {
+std::string FindHelpFile(const std::vector<std::string>& programPaths) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (std::filesystem::exists(HelpFileName, ec)) return HelpFileName;
-  if (!programPath.empty()) {
-    const std::filesystem::path beside =
-        std::filesystem::path(programPath).parent_path() / HelpFileName;
-    if (!beside.parent_path().empty() && std::filesystem::exists(beside, ec)) return beside.string();
+  if (fs::is_regular_file(HelpFileName, ec)) return HelpFileName;
+  std::vector<fs::path> places;
+  for (const std::string& program : programPaths) {
+    const fs::path dir = fs::path(program).parent_path();
+    if (!program.empty() && !dir.empty()) places.push_back(dir / HelpFileName);
   }
+  for (const std::string& program : programPaths) {
+    const fs::path dir = fs::path(program).parent_path();
+    if (!program.empty() && !dir.empty())
+      places.push_back(dir / ZDH_HELP_FROM_BIN / HelpFileName);
+  }
+  for (const fs::path& place : places)
+    if (fs::is_regular_file(place, ec)) return place.string();
   return HelpFileName;
 }

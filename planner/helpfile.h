@@ -7,6 +7,7 @@
 #include <istream>
 #include <map>
 #include <string>
+#include <vector>
 
 struct HelpTopic {
   std::string Title;
@@ -27,6 +28,9 @@ class HelpFile {
   std::map<int, HelpTopic> topics_;
 };
 
-// Where the help file is: the current directory first, then the program's own directory.
-// `programPath` is the program as it was started (argv[0]); empty when unknown.
-std::string FindHelpFile(const std::string& programPath);
+// Where the help file is: the current directory first, then beside the program, then in the
+// data directory of the installation the program belongs to (share/zdhelper next to its bin
+// directory). `programPaths` are the program as it was started (argv[0]) and as the system
+// knows it; empty ones are skipped. When the file is nowhere, its plain name, which fails to
+// open.
+std::string FindHelpFile(const std::vector<std::string>& programPaths);

@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "helpapp.h"
 #include "helpfile.h"
+#include "process.h"
 #include "tvadapt.h"
 
 namespace {
@@ -48,7 +49,7 @@ void THelpApp::ShowHelp(int context) {
   if (helpShowing_) return;
   helpShowing_ = true;
   HelpFile file;
-  if (file.Open(FindHelpFile(programPath_))) {
+  if (file.Open(FindHelpFile({programPath_, ProgramFile()}))) {
     THelpWindow window(file.Topic(context));
     window.helpCtx = context;
     window.Execute();

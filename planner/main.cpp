@@ -1,9 +1,80 @@
-// zdhelp: the offline planner.
+// zdhelp: the offline planner. --help and --version are answered before the turn's files are
+// read or the text screen is made, so they neither touch the terminal nor wait for a key.
+#include <cstdio>
 #include <cstring>
 
 #include "helpapp.h"
 
+namespace {
+
+const char* const Usage = R"(Usage: zdhelp [OPTION]...
+Plan a turn of Zephran Dominion offline, between the input and the output phase
+of zdhinout: read the turn's reports, list your planets, fleets, starbases and
+the other empires, enter orders and a new tax rate, and save them for the
+output phase. Run it in the directory where the input phase left its files.
+
+  -h, --help     display this help and exit
+      --version  output version information and exit
+
+Files, in the current directory: CONFIG.ZDH, DATABASE.ZDH (written on Save and
+at the end of every run), REPORT.ZDH. The help file ZDHELP.HLP is looked for in
+the current directory, beside the program, then in share/zdhelper of the
+installation the program belongs to.
+
+Environment:
+  COMSPEC         the command interpreter that "Shell to DOS" starts
+  SHELL           the interpreter when COMSPEC is not set (then /bin/sh)
+  ZDH_GRAPHICS    the galaxy map's screen: herc for a 720x348 monochrome
+                  adapter, headless to draw without a window (default: a
+                  640x480 colour window)
+  ZDH_SCREENSHOT  PATH: the last frame of a map run is written there, as PNG
+                  or PPM
+
+Exit status:
+  0  normal end (the database is written)
+  3  a fatal error, after "Press any key to exit."
+
+Text screen options (FINAL CUT):
+  --encoding=MODE             character encoding: utf8, vt100, pc or ascii
+  --log-file=FILE             write the library's log to FILE
+  --no-mouse                  no mouse in the terminal
+  --no-optimized-cursor       no cursor movement optimisation
+  --no-terminal-detection     no detection of the terminal type
+  --no-terminal-data-request  do not ask the terminal for its font and title
+  --no-color-change           do not redefine the colour palette
+  --no-sgr-optimizer          do not optimise colour and attribute sequences
+  --vgafont                   the standard VGA 8x16 font (Linux console)
+  --newfont                   the graphical font (Linux console)
+  --dark-theme                the library's dark theme
+)";
+
+enum class Answer { None, Help, Version };
+
+// The first --help, -h or --version decides, wherever it stands, as the text-UI library
+// reads its own options from every argument.
+Answer InfoOption(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) break;
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+      return Answer::Help;
+    if (std::strcmp(argv[i], "--version") == 0) return Answer::Version;
+  }
+  return Answer::None;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  switch (InfoOption(argc, argv)) {
+    case Answer::Help:
+      std::fputs(Usage, stdout);
+      return 0;
+    case Answer::Version:
+      std::fputs("zdhelp (Zephran Dominion Helper) " ZDH_VERSION "\n", stdout);
+      return 0;
+    case Answer::None:
+      break;
+  }
   // The fleet and starbase tables are the common store's, zero at start; the application
   // saves the database when it is destroyed, before they go.
   int result;

@@ -23,11 +23,15 @@ int main(int argc, char** argv) {
   Options options;
   std::string error;
   if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
-    std::fprintf(stderr, "zdhproxy: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "zdhproxy: %s\n(zdhproxy --help for usage)\n", error.c_str());
     return kBadCommandLine;
   }
   if (options.help) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::fputs("zdhproxy (Zephran Dominion Helper) " ZDH_VERSION "\n", stdout);
     return 0;
   }
   SignalPipe signals;

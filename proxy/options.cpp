@@ -6,15 +6,31 @@
 namespace zdproxy {
 
 const char* const kUsage =
-    "usage: zdhproxy [--listen PORT [--bind ADDRESS]] [--command-key ^X] HOST[:PORT]\n"
-    "  Connects to the BBS at HOST (telnet, port 23 unless given) and shows it in this\n"
-    "  terminal. The command key (Ctrl-] unless changed) opens the helper's menu:\n"
-    "  i input phase, o output phase, p planner, q hang up and quit.\n"
-    "  --listen PORT   relay mode: your own BBS client connects to 127.0.0.1:PORT\n"
-    "                  (0 picks a free port); zdhin and zdhout attach from another terminal\n"
-    "  --bind ADDRESS  listen on ADDRESS instead of 127.0.0.1 (anyone who reaches it can\n"
-    "                  use your BBS connection)\n"
-    "  --command-key ^X   the command key, as ^ and a letter or one of @[\\]^_\n";
+    "Usage: zdhproxy [--listen PORT [--bind ADDRESS]] [--command-key ^X] HOST[:PORT]\n"
+    "  or:  zdhproxy --help | --version\n"
+    "Call a telnet BBS (port 23 unless given) and hand its line to the helper: this\n"
+    "terminal shows the BBS, and the command key (Ctrl-] unless changed) opens the\n"
+    "helper's menu: i input phase, o output phase, p planner, q hang up and quit.\n"
+    "\n"
+    "  --listen PORT       relay mode: your own BBS client connects to 127.0.0.1:PORT\n"
+    "                      (0 picks a free port); zdhin and zdhout attach from another\n"
+    "                      terminal with the ZDH_COM2 value the gateway prints\n"
+    "  --bind ADDRESS      listen on ADDRESS instead of 127.0.0.1 (anyone who reaches\n"
+    "                      it can use your BBS connection)\n"
+    "  --command-key ^X    the command key: ^ and a letter, or one of @[\\]^_\n"
+    "  --help              display this help and exit\n"
+    "  --version           output version information and exit\n"
+    "\n"
+    "The helper's programs (zdhinout, zdhelp) are found beside zdhproxy or on PATH and\n"
+    "get ZDH_COM1 to ZDH_COM4 set to the gateway's line. No password is kept.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  you hung up\n"
+    "  1  the BBS could not be reached\n"
+    "  2  a wrong command line\n"
+    "  3  the helper's line or the listening port could not be made\n"
+    "  4  the BBS hung up\n"
+    "  5  stopped by a signal\n";
 
 namespace {
 
@@ -96,6 +112,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--listen") {
       long port = 0;
       if (!value(v)) return false;
@@ -128,7 +146,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
       target = a;
     }
   }
-  if (o.help) return true;
+  if (o.help || o.version) return true;
   if (bindGiven && o.listenPort < 0) {
     *error = "--bind goes with --listen";
     return false;

@@ -12,7 +12,7 @@ struct Options {
   int listenPort = -1;                   // relay mode when 0 or more (0 picks a free port)
   std::string bindAddress = "127.0.0.1"; // where relay mode listens
   unsigned char commandKey = 0x1D;       // Ctrl-]
-  bool help = false;
+  bool help = false, version = false;
 };
 
 // Reads the arguments after the program name. False with the reason in *error when they

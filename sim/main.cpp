@@ -25,9 +25,12 @@ using namespace zdsim;
 
 namespace {
 
-const char* const kHelp = R"HELP(zdsim - the simulated Zephran Dominion game (the BBS side of a session)
+const char* const kHelp = R"HELP(Usage: zdsim COMMAND [ARGUMENT]...
+  or:  zdsim --help | --version
+The simulated Zephran Dominion game: the BBS side of a session, for the tests,
+the demo and practice.
 
-usage:
+Commands:
   zdsim new STATE [--seed N] [--size 18|27|36|45] [--planets N] [--fleets N]
                   [--starbases N] [--empires N] [--year Y]
       create a new game state file (the same options give the same game)
@@ -53,6 +56,8 @@ usage:
   zdsim advance STATE     run the year's maintenance
   zdsim dump STATE        print the whole state, one record per line
   zdsim transcript FILE   print the raw bytes recorded in a transcript
+  zdsim --help            display this help and exit
+  zdsim --version         output version information and exit
 
 switches of serve:
   --view-first            "View" question before any "Press Return"
@@ -78,6 +83,12 @@ switches of serve:
 
 Input: answers end at ";" or Return, blanks around them are dropped, and answers typed
 ahead are used by the prompts that follow ("p;t;20;q" then Return sets the tax rate).
+
+Exit status:
+  0  done; for serve: the last session ended with the player leaving the game
+  1  an error: a file not readable or writable, a line that cannot be opened
+  2  a wrong command line
+  4  serve: the last session's line closed or dropped
 )HELP";
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -251,6 +262,10 @@ int main(int argc, char** argv) {
   if (a.empty() || a[0] == "--help" || a[0] == "-h" || a[0] == "help") {
     std::fputs(kHelp, a.empty() ? stderr : stdout);
     return a.empty() ? 2 : 0;
+  }
+  if (a[0] == "--version") {
+    std::fputs("zdsim (Zephran Dominion Helper) " ZDH_VERSION "\n", stdout);
+    return 0;
   }
   try {
     const std::string& cmd = a[0];

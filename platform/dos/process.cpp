@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <filesystem>
 #include <vector>
 
 extern char** environ;
@@ -25,4 +26,10 @@ int spawnl(int mode, const char* path, const char* arg0, ...) {
     if (errno != EINTR) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + WTERMSIG(status);   // ended by a signal, as shells report it
+}
+
+std::string ProgramFile() {
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : file.string();
 }

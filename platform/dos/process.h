@@ -1,6 +1,8 @@
-// Starting a program as DOS's spawn calls do: the program itself, no command interpreter
-// in between, its arguments as given.
+// Programs: starting one as DOS's spawn calls do (the program itself, no command interpreter
+// in between, its arguments as given), and the running program's own file.
 #pragma once
+
+#include <string>
 
 constexpr int P_WAIT = 0;   // wait for the program and return its exit status
 
@@ -8,3 +10,7 @@ constexpr int P_WAIT = 0;   // wait for the program and return its exit status
 // a signal ended it), -1 when it cannot be started. A path without a directory is looked up
 // along PATH.
 int spawnl(int mode, const char* path, const char* arg0, ...);
+
+// The running program's own file with its full path, as DOS gives it to a program; empty
+// when the system cannot tell.
+std::string ProgramFile();

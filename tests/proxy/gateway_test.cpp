@@ -494,7 +494,7 @@ TEST(Gateway, ClearMessagesAndStatusesWhenItCannotStart) {
   } cases[] = {
       {{"127.0.0.1:" + std::to_string(ClosedPort())}, 1, "zdhproxy: cannot reach the BBS at 127.0.0.1:"},
       {{"no-such-host.invalid"}, 1, "zdhproxy: cannot reach the BBS at no-such-host.invalid:23"},
-      {{}, 2, "usage: zdhproxy"},
+      {{}, 2, "zdhproxy: which BBS? give HOST[:PORT]"},
       {{"--listen", "99999", "h"}, 2, "--listen takes a port"},
   };
   for (const Case& c : cases) {
