@@ -12,11 +12,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bbs.h"
 #include "galaxy.h"
 #include "line.h"
 #include "maintenance.h"
 #include "session.h"
 #include "state.h"
+#include "telnet.h"
 #include "transcript.h"
 
 using namespace zdsim;
@@ -42,6 +44,9 @@ Commands:
       --unix PATH    listen on a unix socket; print unix:PATH when ready
       --tcp PORT     listen on 127.0.0.1:PORT (0 picks one); print tcp:127.0.0.1:PORT
       (each printed alone on the first line of stdout, in the form ZDH_COMn takes)
+      --telnet       with --unix or --tcp: a telnet BBS (it negotiates as a BBS does, shows
+                     its banner and logon, and opens the door from its menu, as often as
+                     the caller asks; G says goodbye)
       --transcript FILE   record every received chunk: "<ms> <escaped bytes>" per line
       --sessions N   serve N sessions one after the other on the same pty or socket
                      (0: until killed), the state file read again for each; default 1
@@ -128,6 +133,7 @@ int CmdServe(const std::vector<std::string>& a) {
   if (a.size() < 2) Usage("serve needs a STATE file");
   std::string path = a[1], mode, where, transcript;
   long tcpPort = -1, sessions = 1;
+  bool telnet = false;
   Switches sw;
   for (size_t i = 2; i < a.size(); ++i) {
     const std::string& k = a[i];
@@ -135,6 +141,7 @@ int CmdServe(const std::vector<std::string>& a) {
     else if (k == "--unix") { mode = k; where = Text(a, i); }
     else if (k == "--tcp") { mode = k; tcpPort = Number(a, i); }
     else if (k == "--transcript") transcript = Text(a, i);
+    else if (k == "--telnet") telnet = true;
     else if (k == "--sessions") sessions = Number(a, i);
     else if (k == "--view-first") sw.viewFirst = true;
     else if (k == "--notices") {
@@ -171,6 +178,7 @@ int CmdServe(const std::vector<std::string>& a) {
   if (sessions < 0) Usage("--sessions takes 0 or more");
   if (mode.empty()) Usage("serve needs one of --stdio, --pty, --unix PATH, --tcp PORT");
   if (mode == "--tcp" && (tcpPort < 0 || tcpPort > 65535)) Usage("--tcp takes a port 0 to 65535");
+  if (telnet && mode != "--tcp" && mode != "--unix") Usage("--telnet goes with --tcp or --unix");
 
   LoadState(path);  // a bad state file is reported before anything listens
   Transcript t;
@@ -196,6 +204,22 @@ int CmdServe(const std::vector<std::string>& a) {
     if (mode == "--pty") {
       pollfd p{l.in, POLLIN, 0};
       while (::poll(&p, 1, -1) < 0 && errno == EINTR) {}
+    }
+    if (telnet) {
+      // A call to the BBS: the door is opened from its menu, each time a session of its own.
+      TelnetPort port(l.in, transcript.empty() ? nullptr : &t);
+      port.Negotiate(3000);
+      Bbs bbs(path, sw, port, transcript.empty() ? nullptr : &t);
+      end = bbs.Run();
+      const char* why = end == Session::End::Left ? "said goodbye" : end == Session::End::Dropped ? "line dropped" : "line closed";
+      t.Note(std::string("call ended: ") + why);
+      std::fprintf(stderr, "zdsim: call %ld ended: %s\n", k + 1, why);
+      if (end == Session::End::Left) {
+        ::shutdown(l.out, SHUT_WR);
+        port.Linger(3000);
+      }
+      EndConnection(l);
+      continue;
     }
     State s = LoadState(path);  // changes made to the file between sessions count
     FdPort port(l.in, l.out, transcript.empty() ? nullptr : &t);

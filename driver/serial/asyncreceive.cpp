@@ -1,9 +1,11 @@
-// The next character from the game: shown on the screen, recorded into the capture while
-// recording is on; ANSI escape sequences are shown and dropped.
+// The next character from the game: shown on the screen (in the PC's character set, as the
+// host terminal shows it), recorded into the capture while recording is on; ANSI escape
+// sequences are shown and dropped.
 #include <cstdio>
 
 #include "async.h"
 #include "clock.h"
+#include "codepage.h"
 #include "conio.h"
 #include "modem.h"
 #include "zdhinout.h"
@@ -42,7 +44,7 @@ void ShowEscapeSequence() {
 int AsyncReceive(char* Data) {
   char c;
   if (!Async_Receive(Port - 1, &c)) return 0;
-  std::putchar(static_cast<unsigned char>(c));
+  dosplat::PutPcChar(stdout, static_cast<unsigned char>(c));
   if (FileOutOn && File) std::fputc(static_cast<unsigned char>(c), File);
   if (c == 27) {
     ShowEscapeSequence();

@@ -87,6 +87,11 @@ class Child {
     input_ = -1;
   }
 
+  // Sends a signal to the child (while it runs).
+  void Signal(int sig) {
+    if (pid_ > 0 && !exited_) kill(pid_, sig);
+  }
+
   std::string Output() {
     std::lock_guard<std::mutex> lock(mu_);
     return output_;

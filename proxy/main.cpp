@@ -1,0 +1,88 @@
+// zdhproxy: the telnet gateway. It holds the connection to the BBS, lets the player play
+// through it, and hands the line to zdhinout whenever a phase runs.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driverline.h"
+#include "listener.h"
+#include "modes.h"
+#include "options.h"
+#include "signals.h"
+#include "telnet.h"
+
+using namespace zdproxy;
+
+namespace {
+constexpr int kConnectTimeoutMs = 30000;
+}
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
+    std::fprintf(stderr, "zdhproxy: %s\n(zdhproxy --help for usage)\n", error.c_str());
+    return kBadCommandLine;
+  }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::fputs("zdhproxy (Zephran Dominion Helper) " ZDH_VERSION "\n", stdout);
+    return 0;
+  }
+  SignalPipe signals;
+
+  int listenFd = -1, listenPort = 0;
+  if (options.listenPort >= 0) {
+    listenFd = ListenTcp(options.bindAddress, options.listenPort, &listenPort, &error);
+    if (listenFd < 0) {
+      std::fprintf(stderr, "zdhproxy: cannot listen on %s\n", error.c_str());
+      return kNoSetup;
+    }
+    if (!IsLoopback(options.bindAddress))
+      std::fprintf(stderr,
+                   "zdhproxy: warning: listening on %s, not only on this machine: anyone who can reach "
+                   "it can use your BBS connection.\n",
+                   options.bindAddress.c_str());
+  }
+
+  DriverLine line;
+  if (!line.Open(&error)) {
+    std::fprintf(stderr, "zdhproxy: cannot make the helper's line: %s\n", error.c_str());
+    if (listenFd >= 0) ::close(listenFd);
+    return kNoSetup;
+  }
+
+  std::fprintf(stderr, "zdhproxy: calling %s:%s ...\n", options.host.c_str(), options.port.c_str());
+  int fd = ConnectTcp(options.host, options.port, kConnectTimeoutMs, &error);
+  if (fd < 0) {
+    std::fprintf(stderr, "zdhproxy: cannot reach the BBS at %s:%s: %s\n", options.host.c_str(),
+                 options.port.c_str(), error.c_str());
+    if (listenFd >= 0) ::close(listenFd);
+    return kUnreachable;
+  }
+  TelnetConnection bbs(fd, TelnetConnection::Side::Client);
+
+  int status;
+  if (listenFd >= 0) {
+    std::printf("zdhproxy: connected to %s:%s.\n", options.host.c_str(), options.port.c_str());
+    std::printf("zdhproxy: point your BBS client at %s port %d (telnet).\n",
+                options.bindAddress.find(':') != std::string::npos ? ("[" + options.bindAddress + "]").c_str()
+                                                                   : options.bindAddress.c_str(),
+                listenPort);
+    std::printf("zdhproxy: for zdhin and zdhout, in the folder of your files: export ZDH_COM2=%s\n",
+                line.Name().c_str());
+    std::printf("zdhproxy: Ctrl-C hangs up.\n");
+    std::fflush(stdout);
+    status = RunRelayMode(options, bbs, line, signals, listenFd);
+    ::close(listenFd);
+  } else {
+    status = RunTerminalMode(options, bbs, line, signals);
+  }
+  if (status == kBbsHungUp) std::fprintf(stderr, "zdhproxy: the BBS hung up.\n");
+  return status;
+}

@@ -1,0 +1,33 @@
+// The gateway's two ways of serving the player, each one loop over the BBS connection, the
+// driver's line and the player's side. Each returns the program's exit status.
+#pragma once
+
+#include "driverline.h"
+#include "options.h"
+#include "signals.h"
+#include "telnet.h"
+
+namespace zdproxy {
+
+// Exit statuses.
+constexpr int kQuit = 0;          // the player hung up
+constexpr int kUnreachable = 1;   // the BBS could not be reached
+constexpr int kBadCommandLine = 2;
+constexpr int kNoSetup = 3;       // the line or the listening socket could not be made
+constexpr int kBbsHungUp = 4;     // the BBS closed the connection
+constexpr int kStopped = 5;       // ended by a signal
+
+// Terminal mode: this terminal shows the BBS; the command key opens the helper's menu.
+int RunTerminalMode(const Options& options, TelnetConnection& bbs, DriverLine& line, SignalPipe& signals);
+
+// Relay mode: the player's own BBS client connects to `listenFd`.
+int RunRelayMode(const Options& options, TelnetConnection& bbs, DriverLine& line, SignalPipe& signals,
+                 int listenFd);
+
+// The gateway's own notices, as a line of their own in the BBS's screen.
+std::string Notice(const std::string& text);
+
+// What a driver is told when the BBS goes away under it, as a modem says it.
+extern const char* const kNoCarrier;
+
+}  // namespace zdproxy

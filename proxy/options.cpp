@@ -1,0 +1,170 @@
+#include "options.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace zdproxy {
+
+const char* const kUsage =
+    "Usage: zdhproxy [--listen PORT [--bind ADDRESS]] [--command-key ^X] HOST[:PORT]\n"
+    "  or:  zdhproxy --help | --version\n"
+    "Call a telnet BBS (port 23 unless given) and hand its line to the helper: this\n"
+    "terminal shows the BBS, and the command key (Ctrl-] unless changed) opens the\n"
+    "helper's menu: i input phase, o output phase, p planner, q hang up and quit.\n"
+    "\n"
+    "  --listen PORT       relay mode: your own BBS client connects to 127.0.0.1:PORT\n"
+    "                      (0 picks a free port); zdhin and zdhout attach from another\n"
+    "                      terminal with the ZDH_COM2 value the gateway prints\n"
+    "  --bind ADDRESS      listen on ADDRESS instead of 127.0.0.1 (anyone who reaches\n"
+    "                      it can use your BBS connection)\n"
+    "  --command-key ^X    the command key: ^ and a letter, or one of @[\\]^_\n"
+    "  --help              display this help and exit\n"
+    "  --version           output version information and exit\n"
+    "\n"
+    "The helper's programs (zdhinout, zdhelp) are found beside zdhproxy or on PATH and\n"
+    "get ZDH_COM1 to ZDH_COM4 set to the gateway's line. No password is kept.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  you hung up\n"
+    "  1  the BBS could not be reached\n"
+    "  2  a wrong command line\n"
+    "  3  the helper's line or the listening port could not be made\n"
+    "  4  the BBS hung up\n"
+    "  5  stopped by a signal\n";
+
+namespace {
+
+bool ParsePort(const std::string& text, long low, long& value) {
+  if (text.empty() || text.size() > 5) return false;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  value = std::strtol(text.c_str(), nullptr, 10);
+  return value >= low && value <= 65535;
+}
+
+bool ParseKey(const std::string& text, unsigned char& key) {
+  std::string k = text;
+  if (k.size() == 2 && k[0] == '^') {
+    k = k.substr(1);
+  } else if (k.size() == 6 && (k.compare(0, 5, "ctrl-") == 0 || k.compare(0, 5, "Ctrl-") == 0)) {
+    k = k.substr(5);
+  } else {
+    return false;
+  }
+  unsigned char c = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(k[0])));
+  if (c < '@' || c > '_') return false;
+  key = static_cast<unsigned char>(c & 0x1F);
+  return key != 0x1B && key != 0x0D && key != 0;  // ESC, Return and NUL are needed as themselves
+}
+
+bool SplitHost(const std::string& target, Options& o, std::string* error) {
+  std::string host = target, port;
+  if (!host.empty() && host[0] == '[') {  // [v6 address]:port
+    std::size_t close = host.find(']');
+    if (close == std::string::npos) {
+      *error = "unclosed [ in " + target;
+      return false;
+    }
+    if (close + 1 < host.size()) {
+      if (host[close + 1] != ':') {
+        *error = "expected :PORT after ] in " + target;
+        return false;
+      }
+      port = host.substr(close + 2);
+    }
+    host = host.substr(1, close - 1);
+  } else if (std::size_t colon = host.find(':');
+             colon != std::string::npos && host.find(':', colon + 1) == std::string::npos) {
+    port = host.substr(colon + 1);
+    host = host.substr(0, colon);
+  }
+  if (host.empty()) {
+    *error = "no host in " + target;
+    return false;
+  }
+  long value = 0;
+  if (!port.empty() || target.back() == ':') {
+    if (!ParsePort(port, 1, value)) {
+      *error = "not a port: " + port;
+      return false;
+    }
+    o.port = port;
+  }
+  o.host = host;
+  return true;
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string* error) {
+  std::string target;
+  bool bindGiven = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        *error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--listen") {
+      long port = 0;
+      if (!value(v)) return false;
+      if (!ParsePort(v, 0, port)) {
+        *error = "--listen takes a port 0 to 65535, not " + v;
+        return false;
+      }
+      o.listenPort = static_cast<int>(port);
+    } else if (a == "--bind") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        *error = "--bind needs an address";
+        return false;
+      }
+      o.bindAddress = v;
+      bindGiven = true;
+    } else if (a == "--command-key") {
+      if (!value(v)) return false;
+      if (!ParseKey(v, o.commandKey)) {
+        *error = "--command-key takes ^ and a letter (or one of @[\\]^_), not " + v;
+        return false;
+      }
+    } else if (!a.empty() && a[0] == '-') {
+      *error = "unknown option " + a;
+      return false;
+    } else if (!target.empty()) {
+      *error = "one BBS at a time: " + target + " and " + a;
+      return false;
+    } else {
+      target = a;
+    }
+  }
+  if (o.help || o.version) return true;
+  if (bindGiven && o.listenPort < 0) {
+    *error = "--bind goes with --listen";
+    return false;
+  }
+  if (target.empty()) {
+    *error = "which BBS? give HOST[:PORT]";
+    return false;
+  }
+  return SplitHost(target, o, error);
+}
+
+std::string KeyName(unsigned char key) {
+  if (key < 0x20) return std::string("Ctrl-") + static_cast<char>(key | 0x40);
+  return std::string(1, static_cast<char>(key));
+}
+
+bool IsLoopback(const std::string& address) {
+  return address == "localhost" || address == "::1" || address.rfind("127.", 0) == 0;
+}
+
+}  // namespace zdproxy

@@ -1,0 +1,24 @@
+// The helper's programs that the gateway starts: zdhinout for a phase, zdhelp for the
+// planner. Each is looked up beside zdhproxy first, then on PATH, and started with an
+// argument vector (never through a shell), in the current directory, on this terminal.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace zdproxy {
+
+// The program's path, or an empty string when it is nowhere to be found.
+std::string FindProgram(const std::string& name);
+
+// Starts `argv` (argv[0] a path) with `extraEnv` ("NAME=value") added to the environment.
+// Returns the child's process id, or -1 with the reason in *error.
+pid_t StartProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                   std::string* error);
+
+// The environment that gives the driver the gateway's line, whichever COM port CONFIG.ZDH names.
+std::vector<std::string> LineEnvironment(const std::string& lineName);
+
+}  // namespace zdproxy

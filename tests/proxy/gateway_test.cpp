@@ -1,0 +1,521 @@
+// zdhproxy end to end against the simulated game as a telnet BBS: the negotiation and the
+// IAC byte both ways, the PC's box characters on the player's terminal, whole phases run from
+// the command key, relay mode with the player's own client, the BBS hanging up in the middle
+// of a phase, a second driver refused, and the ways the gateway cannot start.
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "errorexit_throws.h"
+#include "gateway.h"
+#include "scratch.h"
+#include "simgame.h"
+#include "zdcomm.h"
+
+namespace {
+
+using zdtest::DumpRecord;
+using zdtest::SimGame;
+using zdtest::TelnetBbs;
+using zdtest::Watch;
+
+constexpr const char* HungUp = "[zdhproxy] The BBS hung up.";
+
+void WriteConfig() { zdtest::WriteFile("CONFIG.ZDH", "1 2 0 3000 0 3000"); }
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string DirectoryOf(const std::string& lineName) {
+  std::string path = lineName.substr(5);  // after "unix:"
+  return path.substr(0, path.rfind('/'));
+}
+
+std::string OwnerText(int owner) {
+  if (owner == 0) return "None";
+  if (owner < 0) return "?";
+  return "#" + std::to_string(owner);
+}
+
+// DATABASE.ZDH against the game's own state.
+void ExpectDatabaseHoldsTheGame(const SimGame& game) {
+  ClearTables();
+  LoadBase();
+  LoadCFGData();
+  DumpRecord g = game.Dump("game")[0];
+  EXPECT_EQ(CurrYear, g.Int("year"));
+  EXPECT_STREQ(MyOwnerId, g.Str("owner").c_str());
+  EXPECT_EQ(TaxRate, g.Int("taxrate"));
+  std::vector<DumpRecord> planets = game.Dump("planet");
+  ASSERT_EQ(NumPlanets, static_cast<int>(planets.size()));
+  for (const DumpRecord& p : planets) {
+    const PLANETS& r = Planets[p.Int("n")];
+    SCOPED_TRACE("planet " + p.Str("n"));
+    EXPECT_STREQ(r.Name, p.Str("name").c_str());
+    EXPECT_EQ(std::string(r.Owner), OwnerText(p.Int("owner")));
+    EXPECT_EQ(+r.XCord, p.Int("x"));
+    EXPECT_EQ(+r.YCord, p.Int("y"));
+  }
+  std::vector<DumpRecord> fleets = game.Dump("fleet");
+  ASSERT_FALSE(fleets.empty());
+  for (const DumpRecord& f : fleets) {
+    const FLEETS& r = Fleets[f.Int("n")];
+    SCOPED_TRACE("fleet " + f.Str("n"));
+    EXPECT_EQ(+r.XCord, f.Int("x"));
+    EXPECT_EQ(+r.YCord, f.Int("y"));
+    EXPECT_EQ(+r.Speed, f.Int("speed"));
+    EXPECT_EQ(+r.ROE, f.Int("roe"));
+    std::string units = f.Str("units");
+    for (int u = 0; u < MaxUnits; ++u) {
+      std::string key = std::string(UnitText[u]) + ":";
+      std::size_t at = units.find(key);
+      ASSERT_NE(at, std::string::npos);
+      EXPECT_EQ(+r.Units[u], std::stoi(units.substr(at + key.size()))) << UnitText[u];
+    }
+  }
+}
+
+// The first fleet with a warship: a new ROE is an order the game takes from it.
+int Warship(const SimGame& game) {
+  for (const DumpRecord& f : game.Dump("fleet")) {
+    std::string u = f.Str("units");
+    for (const char* kind : {"DD:", "CA:", "BB:"}) {
+      std::size_t at = u.find(kind);
+      if (at != std::string::npos && std::stoi(u.substr(at + 3)) > 0) return f.Int("n");
+    }
+  }
+  return 0;
+}
+
+int RoeOf(const SimGame& game, int fleet) {
+  for (const DumpRecord& f : game.Dump("fleet"))
+    if (f.Int("n") == fleet) return f.Int("roe");
+  return -1;
+}
+
+// The planner's part, as the database would leave it: a new tax rate and a new ROE.
+void PlanRateAndRoe(int fleet, int rate, int roe) {
+  ClearTables();
+  LoadBase();
+  LoadCFGData();
+  NewRate = static_cast<int16_t>(rate);
+  Fleets[fleet].ROE = static_cast<int16_t>(roe);
+  Fleets[fleet].Status |= RevisedROE;
+  SaveBase();
+}
+
+// ---- negotiation, the IAC byte, the PC's characters ------------------------------------
+
+TEST(Gateway, NegotiatesAsABbsTerminalAndCarriesTheIacByteBothWays) {
+  struct Case {
+    const char* locale;
+    std::string typed;   // the player's name with a no-break space in it, as his terminal sends it
+    std::string box;     // the top of the banner's double-line box, as his terminal gets it
+    std::string shown;   // his name as the BBS echoes it
+  } cases[] = {
+      {"C.UTF-8", "Bob\xC2\xA0X", "\u2554\u2550\u2550\u2550", "Bob\u00A0X"},
+      {"C", "Bob\xFFX", "\xC9\xCD\xCD\xCD", "Bob\xFFX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    zdtest::ScratchDir dir;
+    SimGame game;
+    TelnetBbs bbs;
+    ASSERT_TRUE(bbs.Start());
+    auto gw = zdtest::StartGateway({bbs.Address()}, c.locale);
+    Watch w(*gw);
+    ASSERT_TRUE(w.Answer("Enter your name: ", c.typed + "\r")) << gw->Output();
+    ASSERT_TRUE(w.Answer("Password: ", "pw\r")) << gw->Output();
+    ASSERT_TRUE(w.Answer("Command: ", "g\r")) << gw->Output();
+    EXPECT_EQ(gw->Wait(30000), 4);
+    EXPECT_EQ(bbs.End(), 0);  // the caller said goodbye
+    std::string screen = gw->Output();
+    EXPECT_NE(screen.find(c.box), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Welcome aboard, " + c.shown + "."), std::string::npos) << screen;
+    EXPECT_NE(screen.find(HungUp), std::string::npos) << screen;
+    EXPECT_NE(bbs.Log().find("# telnet: binary both ways, echo by the game, suppress-go-ahead, terminal ANSI, "
+                             "window 80x25"),
+              std::string::npos)
+        << bbs.Log();
+    EXPECT_NE(game.Received().find("Bob\xFFX\r"), std::string::npos) << game.Received();
+  }
+}
+
+// ---- a whole turn from the command key --------------------------------------------------
+
+TEST(Gateway, InputAndOutputPhasesFromTheCommandKey) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  auto gw = zdtest::StartGateway({bbs.Address()});
+  Watch w(*gw);
+  ASSERT_TRUE(zdtest::LogInAndOpenTheDoor(w)) << gw->Output();
+  std::string line = zdtest::LineName(gw->Output());
+  ASSERT_FALSE(line.empty()) << gw->Output();
+  EXPECT_TRUE(DirectoryExists(DirectoryOf(line)));
+
+  ASSERT_TRUE(zdtest::PhaseFromTheCommandKey(w, 'i')) << gw->Output().substr(gw->Output().size() - 3000);
+  EXPECT_NE(gw->Output().find("[zdhproxy] zdhinout input ended (status 0)."), std::string::npos);
+  ExpectDatabaseHoldsTheGame(game);
+
+  int fleet = Warship(game);
+  ASSERT_GT(fleet, 0);
+  int rate = game.Dump("game")[0].Int("taxrate") == 30 ? 35 : 30;
+  PlanRateAndRoe(fleet, rate, 3);
+
+  // Back at the BBS's menu: open the door again for the output phase.
+  w.Type("\r");
+  ASSERT_TRUE(w.Answer("Command: ", "d\r")) << gw->Output();
+  ASSERT_TRUE(w.For("Hit ENTER to begin.")) << gw->Output();
+  ASSERT_TRUE(zdtest::PhaseFromTheCommandKey(w, 'o')) << gw->Output().substr(gw->Output().size() - 3000);
+  EXPECT_NE(gw->Output().find("The tax rate is now " + std::to_string(rate) + "%."), std::string::npos);
+  EXPECT_NE(gw->Output().find("[zdhproxy] zdhinout output ended (status 0)."), std::string::npos);
+  EXPECT_EQ(game.Dump("game")[0].Int("taxrate"), rate);
+  EXPECT_EQ(RoeOf(game, fleet), 3);
+
+  w.Type(zdtest::CommandKey);
+  ASSERT_TRUE(w.Answer(zdtest::Menu, "q"));
+  EXPECT_EQ(gw->Wait(30000), 0);
+  EXPECT_NE(gw->Output().find("[zdhproxy] Hung up."), std::string::npos);
+  EXPECT_FALSE(DirectoryExists(DirectoryOf(line)));  // the private line is gone with the gateway
+  EXPECT_EQ(bbs.End(), 4);                            // the game saw the line close
+}
+
+// ---- the BBS hangs up in the middle of a phase ------------------------------------------
+
+// The player presses ESC at each wait, one key at a time with time to read the screen in
+// between, until `ended` shows.
+bool EscUntilItEnds(zdtest::Child& gw, const std::string& ended) {
+  for (int presses = 0; presses < 60; ++presses) {
+    if (gw.WaitForOutput(ended, 1500)) return true;
+    gw.Type("\x1b");
+  }
+  return false;
+}
+
+TEST(Gateway, TheBbsHangingUpInTheOutputPhaseEndsItThroughEscAndKeepsTheDatabase) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  {  // an input phase first, straight over the gateway, for the database
+    TelnetBbs bbs;
+    ASSERT_TRUE(bbs.Start());
+    auto gw = zdtest::StartGateway({bbs.Address()});
+    Watch w(*gw);
+    ASSERT_TRUE(zdtest::LogInAndOpenTheDoor(w)) << gw->Output();
+    ASSERT_TRUE(zdtest::PhaseFromTheCommandKey(w, 'i')) << gw->Output();
+    w.Type(zdtest::CommandKey);
+    ASSERT_TRUE(w.Answer(zdtest::Menu, "q"));
+    EXPECT_EQ(gw->Wait(30000), 0);
+    bbs.End();
+  }
+  int fleet = Warship(game);
+  ASSERT_GT(fleet, 0);
+  int oldRoe = RoeOf(game, fleet);
+  int newRoe = oldRoe == 3 ? 4 : 3;
+  int rate = game.Dump("game")[0].Int("taxrate") == 30 ? 35 : 30;
+  PlanRateAndRoe(fleet, rate, newRoe);
+  const std::string before = zdtest::ReadFile("DATABASE.ZDH");
+
+  TelnetBbs bbs;
+  // No notices to delete: the tax rate is the session's first order; the line goes after it.
+  ASSERT_TRUE(bbs.Start("--notices none --drop-after-order 1"));
+  auto gw = zdtest::StartGateway({bbs.Address()});
+  Watch w(*gw);
+  ASSERT_TRUE(zdtest::LogInAndOpenTheDoor(w)) << gw->Output();
+  w.Type(zdtest::CommandKey);
+  ASSERT_TRUE(w.Answer(zdtest::Menu, "o"));
+  ASSERT_TRUE(w.Answer(zdtest::StartScreen, " "));
+  ASSERT_TRUE(w.Answer(zdtest::OwnCommands, "\x1b"));
+  ASSERT_TRUE(w.For("NO CARRIER")) << gw->Output();  // what the driver shows of the hang-up
+  EXPECT_EQ(bbs.End(), 4);
+  ASSERT_TRUE(EscUntilItEnds(*gw, "[zdhproxy] zdhinout output ended")) << gw->Output();
+  EXPECT_EQ(gw->Wait(30000), 4);
+  std::string screen = gw->Output();
+  EXPECT_NE(screen.find("When ESC is pressed during the OUTPUT phase recovery is possible."), std::string::npos);
+  EXPECT_NE(screen.find("[zdhproxy] zdhinout output ended (status 0)."), std::string::npos) << screen;
+  EXPECT_NE(screen.find(HungUp), std::string::npos);
+
+  EXPECT_EQ(game.Dump("game")[0].Int("taxrate"), rate);  // taken before the line went
+  EXPECT_EQ(RoeOf(game, fleet), oldRoe);  // never reached the game
+  // The database is whole and still holds the order the game never got, for a rerun.
+  const std::string after = zdtest::ReadFile("DATABASE.ZDH");
+  EXPECT_EQ(after.size(), before.size());
+  ClearTables();
+  LoadBase();
+  EXPECT_EQ(+Fleets[fleet].ROE, newRoe);
+  EXPECT_TRUE(Fleets[fleet].Status & RevisedROE);
+}
+
+TEST(Gateway, TheBbsHangingUpInTheInputPhaseAbandonsItAndLeavesTheDatabase) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game;
+  zdtest::WriteFile("DATABASE.ZDH", "an older database");
+  TelnetBbs bbs;
+  // The door counts the bytes of its own session: it goes down a few answers into the phase.
+  ASSERT_TRUE(bbs.Start("--drop-after-bytes 12"));
+  auto gw = zdtest::StartGateway({bbs.Address()});
+  Watch w(*gw);
+  ASSERT_TRUE(zdtest::LogInAndOpenTheDoor(w)) << gw->Output();
+  w.Type(zdtest::CommandKey);
+  ASSERT_TRUE(w.Answer(zdtest::Menu, "i"));
+  ASSERT_TRUE(w.Answer(zdtest::StartScreen, " "));
+  ASSERT_TRUE(w.For("NO CARRIER")) << gw->Output();
+  ASSERT_TRUE(EscUntilItEnds(*gw, "[zdhproxy] zdhinout input ended")) << gw->Output();
+  EXPECT_EQ(gw->Wait(30000), 4);
+  std::string screen = gw->Output();
+  EXPECT_NE(screen.find("When ESC is pressed during the INPUT phase recovery is not possible."), std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("[zdhproxy] zdhinout input ended (status 1)."), std::string::npos) << screen;
+  EXPECT_EQ(zdtest::ReadFile("DATABASE.ZDH"), "an older database");
+}
+
+// ---- relay mode -------------------------------------------------------------------------
+
+// The player's own BBS client: a plain socket to the gateway; what it receives is collected.
+class Client {
+ public:
+  bool Connect(int port) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return false;
+    reader_ = std::thread([this] {
+      char buf[4096];
+      for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;) {
+        std::lock_guard<std::mutex> lock(mu_);
+        got_.append(buf, static_cast<std::size_t>(n));
+      }
+    });
+    return true;
+  }
+  ~Client() {
+    if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);
+    if (reader_.joinable()) reader_.join();
+    if (fd_ >= 0) close(fd_);
+  }
+  void Type(const std::string& keys) { (void)!write(fd_, keys.data(), keys.size()); }
+  std::string Got() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return got_;
+  }
+  bool WaitFor(const std::string& text, std::size_t from = 0, int ms = 60000) {
+    for (int waited = 0; waited < ms; waited += 20) {
+      if (Got().find(text, from) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+ private:
+  int fd_ = -1;
+  std::thread reader_;
+  std::mutex mu_;
+  std::string got_;
+};
+
+int ListenPort(const std::string& output) {
+  std::size_t at = output.find(" port ");
+  return at == std::string::npos ? 0 : std::stoi(output.substr(at + 6));
+}
+
+TEST(Gateway, RelayModeHoldsTheClientsKeysWhileTheHelperTypes) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  auto gw = zdtest::StartGateway({"--listen", "0", bbs.Address()});
+  ASSERT_TRUE(gw->WaitForOutput("Ctrl-C hangs up.", 30000)) << gw->Output();
+  std::string console = gw->Output();
+  EXPECT_NE(console.find("point your BBS client at 127.0.0.1 port "), std::string::npos) << console;
+  std::string line = zdtest::LineName(console);
+  ASSERT_FALSE(line.empty());
+
+  Client client;
+  ASSERT_TRUE(client.Connect(ListenPort(console)));
+  ASSERT_TRUE(client.WaitFor("Enter your name: ")) << client.Got();
+  EXPECT_NE(client.Got().find("\xC9\xCD\xCD"), std::string::npos);  // the BBS's own bytes, for its own client
+  client.Type("Bob\r");
+  ASSERT_TRUE(client.WaitFor("Password: "));
+  client.Type("pw\r");
+  ASSERT_TRUE(client.WaitFor("Command: "));
+  client.Type("d\r");
+  ASSERT_TRUE(client.WaitFor("Hit ENTER to begin."));
+
+  zdtest::Child driver;
+  driver.Start({SimGame::Bin("zdhinout"), "input"}, "", {"ZDH_COM2=" + line, "ZDH_SPEAKER=off"});
+  ASSERT_TRUE(driver.WaitForOutput(zdtest::StartScreen, 30000)) << driver.Output();
+  driver.Type(" ");
+  const char* typing = "[zdhproxy] The helper is typing to the BBS; your keys are held until it is done.";
+  ASSERT_TRUE(client.WaitFor(typing)) << client.Got();
+  std::size_t mark = client.Got().size();
+  client.Type("zz");  // held
+  ASSERT_TRUE(client.WaitFor("MAIN COMMAND", mark)) << client.Got();  // the client sees the game meanwhile
+  EXPECT_EQ(game.Received().find("zz"), std::string::npos);
+  ASSERT_TRUE(driver.WaitForOutput(zdtest::EndScreen, 240000)) << driver.Output();
+  driver.Type("\x1b");
+  EXPECT_EQ(driver.Wait(30000), 0);
+  ASSERT_TRUE(client.WaitFor("[zdhproxy] The helper is done; your keys go to the BBS again.", mark));
+  for (int waited = 0; waited < 10000 && game.Received().find("zz") == std::string::npos; waited += 50)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::string received = game.Received();
+  std::size_t leave = received.rfind("q; y\r");
+  ASSERT_NE(leave, std::string::npos) << received;
+  EXPECT_EQ(received.find("zz"), leave + 5) << received;  // released after the helper's last keys
+  std::string seen = client.Got();
+  EXPECT_EQ(seen.find(typing), seen.rfind(typing));  // one notice, not one per key
+  ExpectDatabaseHoldsTheGame(game);
+
+  gw->Signal(SIGTERM);
+  EXPECT_EQ(gw->Wait(30000), 0);
+  EXPECT_FALSE(DirectoryExists(DirectoryOf(line)));
+  bbs.End();
+}
+
+TEST(Gateway, TerminalModeHoldsThePlayersKeysWhileAHelperStartedElsewhereTypes) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  auto gw = zdtest::StartGateway({bbs.Address()});
+  Watch w(*gw);
+  ASSERT_TRUE(zdtest::LogInAndOpenTheDoor(w)) << gw->Output();
+  std::string line = zdtest::LineName(gw->Output());
+  ASSERT_FALSE(line.empty());
+
+  zdtest::Child driver;
+  driver.Start({SimGame::Bin("zdhinout"), "input"}, "", {"ZDH_COM2=" + line, "ZDH_SPEAKER=off"});
+  ASSERT_TRUE(driver.WaitForOutput(zdtest::StartScreen, 30000)) << driver.Output();
+  driver.Type(" ");
+  ASSERT_TRUE(w.For("[zdhproxy] A helper started elsewhere has the line; your keys are held until it is done."))
+      << gw->Output();
+  w.Type("zz");
+  ASSERT_TRUE(w.For("MAIN COMMAND")) << gw->Output();  // the player watches the game meanwhile
+  ASSERT_TRUE(driver.WaitForOutput(zdtest::EndScreen, 240000)) << driver.Output();
+  driver.Type("\x1b");
+  EXPECT_EQ(driver.Wait(30000), 0);
+  ASSERT_TRUE(w.For("[zdhproxy] The helper is done; your keys go to the BBS again.")) << gw->Output();
+  for (int waited = 0; waited < 10000 && game.Received().find("zz") == std::string::npos; waited += 50)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::string received = game.Received();
+  std::size_t leave = received.rfind("q; y\r");
+  ASSERT_NE(leave, std::string::npos) << received;
+  EXPECT_EQ(received.find("zz"), leave + 5) << received;
+
+  w.Type(zdtest::CommandKey);
+  ASSERT_TRUE(w.Answer(zdtest::Menu, "q"));
+  EXPECT_EQ(gw->Wait(30000), 0);
+  bbs.End();
+}
+
+TEST(Gateway, ASecondDriverIsRefusedWithAMessage) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game;
+  TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  auto gw = zdtest::StartGateway({"--listen", "0", bbs.Address()});
+  ASSERT_TRUE(gw->WaitForOutput("Ctrl-C hangs up.", 30000)) << gw->Output();
+  std::string line = zdtest::LineName(gw->Output());
+  ASSERT_FALSE(line.empty());
+
+  // The first driver: a bare connection that holds the line.
+  std::string path = line.substr(5);
+  int first = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::memcpy(a.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(connect(first, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_TRUE(gw->WaitForOutput("a helper program has the line.", 30000)) << gw->Output();
+
+  zdtest::Child second;
+  second.Start({SimGame::Bin("zdhinout"), "input"}, "", {"ZDH_COM2=" + line, "ZDH_SPEAKER=off"});
+  ASSERT_TRUE(second.WaitForOutput(zdtest::StartScreen, 30000)) << second.Output();
+  second.Type(" ");
+  EXPECT_TRUE(second.WaitForOutput("zdhproxy: the line is in use by another helper run; only one at a time.", 30000))
+      << second.Output();
+  // ESC at its waits until it abandons the input phase, then the key that ends it.
+  EXPECT_TRUE(EscUntilItEnds(second, "Press any key to end this program.")) << second.Output();
+  second.Type(" ");
+  EXPECT_EQ(second.Wait(60000), 1);
+  EXPECT_EQ(game.Received().find("\r"), std::string::npos) << game.Received();  // it typed nothing to the BBS
+
+  // The first still has the line: what it types reaches the BBS.
+  ASSERT_EQ(write(first, "Ann\r", 4), 4);
+  for (int waited = 0; waited < 10000 && game.Received().find("Ann\r") == std::string::npos; waited += 50)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_NE(game.Received().find("Ann\r"), std::string::npos);
+  close(first);
+  gw->Signal(SIGTERM);
+  EXPECT_EQ(gw->Wait(30000), 0);
+  bbs.End();
+}
+
+// ---- when the gateway cannot start ------------------------------------------------------
+
+int ClosedPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);  // nobody listens there now
+  return ntohs(a.sin_port);
+}
+
+TEST(Gateway, ClearMessagesAndStatusesWhenItCannotStart) {
+  zdtest::ScratchDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"127.0.0.1:" + std::to_string(ClosedPort())}, 1, "zdhproxy: cannot reach the BBS at 127.0.0.1:"},
+      {{"no-such-host.invalid"}, 1, "zdhproxy: cannot reach the BBS at no-such-host.invalid:23"},
+      {{}, 2, "zdhproxy: which BBS? give HOST[:PORT]"},
+      {{"--listen", "99999", "h"}, 2, "--listen takes a port"},
+  };
+  for (const Case& c : cases) {
+    auto gw = zdtest::StartGateway(c.args);
+    EXPECT_EQ(gw->Wait(60000), c.status) << gw->Output();
+    EXPECT_NE(gw->Output().find(c.message), std::string::npos) << gw->Output();
+  }
+}
+
+TEST(Gateway, ListeningBeyondLoopbackIsWarnedAbout) {
+  zdtest::ScratchDir dir;
+  SimGame game;
+  TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  auto gw = zdtest::StartGateway({"--listen", "0", "--bind", "0.0.0.0", bbs.Address()});
+  ASSERT_TRUE(gw->WaitForOutput("Ctrl-C hangs up.", 30000)) << gw->Output();
+  EXPECT_NE(gw->Output().find("zdhproxy: warning: listening on 0.0.0.0, not only on this machine"), std::string::npos)
+      << gw->Output();
+  gw->Signal(SIGTERM);
+  EXPECT_EQ(gw->Wait(30000), 0);
+  bbs.End();
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The gateway's pieces without a BBS: the PC's character set, the screen and key filters,
+// the command line, and the driver's private line.
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "codepage.h"
+#include "driverline.h"
+#include "keymap.h"
+#include "options.h"
+#include "screenfilter.h"
+
+namespace {
+
+using namespace zdproxy;
+
+// The C library's own IBM437 table is the reference for ours.
+TEST(CodePage, EveryUpperByteAsTheCLibrarySeesIt) {
+  iconv_t cd = iconv_open("UTF-8", "IBM437");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  for (int c = 0x80; c < 0x100; ++c) {
+    char in = static_cast<char>(c), out[8] = {};
+    char* ip = &in;
+    char* op = out;
+    size_t il = 1, ol = sizeof out;
+    ASSERT_NE(iconv(cd, &ip, &il, &op, &ol), static_cast<size_t>(-1)) << c;
+    EXPECT_EQ(dosplat::Cp437ToUtf8(static_cast<unsigned char>(c)), std::string(out, op)) << std::hex << c;
+  }
+  iconv_close(cd);
+}
+
+TEST(CodePage, AsciiStaysAndEveryCharacterFindsItsByteAgain) {
+  EXPECT_EQ(dosplat::Cp437ToUtf8('A'), "A");
+  EXPECT_EQ(dosplat::Cp437ToUtf8(0x1B), "\x1b");
+  EXPECT_EQ(dosplat::Cp437ToUtf8(0).size(), 1u);
+  for (int c = 0; c < 0x100; ++c) {
+    std::string u(dosplat::Cp437ToUtf8(static_cast<unsigned char>(c)));
+    char32_t cp = static_cast<unsigned char>(u[0]);
+    if (u.size() == 2) cp = (cp & 0x1F) << 6 | (u[1] & 0x3F);
+    if (u.size() == 3) cp = (cp & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F);
+    EXPECT_EQ(dosplat::Cp437FromUnicode(cp), c);
+  }
+  EXPECT_EQ(dosplat::Cp437FromUnicode(U'\u20AC'), -1);  // no euro sign on a PC
+}
+
+TEST(CodePage, TheLocaleSaysWhetherTheTerminalTakesUtf8) {
+  struct Case {
+    const char *all, *ctype, *lang;
+    bool utf8;
+  } cases[] = {
+      {"", "", "C.UTF-8", true},       {"", "", "en_US.utf8", true},   {"", "", "C", false},
+      {"C", "", "en_US.UTF-8", false}, {"", "de_DE.UTF-8", "C", true}, {"", "", "", false},
+      {"", "", "en_US.ISO-8859-1", false},
+  };
+  const char* names[3] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  std::string keep[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* v = getenv(names[i]);
+    had[i] = v != nullptr;
+    if (v) keep[i] = v;
+  }
+  for (const Case& c : cases) {
+    const char* values[3] = {c.all, c.ctype, c.lang};
+    for (int i = 0; i < 3; ++i) setenv(names[i], values[i], 1);
+    EXPECT_EQ(dosplat::HostTerminalIsUtf8(), c.utf8) << c.all << "|" << c.ctype << "|" << c.lang;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (had[i]) setenv(names[i], keep[i].c_str(), 1);
+    else unsetenv(names[i]);
+  }
+}
+
+TEST(ScreenFilter, BoxCharactersBecomeUtf8AndSequencesPassWhole) {
+  struct Case {
+    bool utf8;
+    std::string in, out;
+  } cases[] = {
+      {true, "\xC9\xCD\xBB", "\u2554\u2550\u2557"},
+      {true, "x\xFFy", "x\u00A0y"},
+      {false, "\xC9\xCD\xBB", "\xC9\xCD\xBB"},
+      {true, "\x1b[1;36mA\x1b[0m", "\x1b[1;36mA\x1b[0m"},
+      {true, "\x1b[2J", "\x1b[2J\x1b[H"},  // as ANSI.SYS: cleared, and the cursor at home
+      {true, "\x1b[J", "\x1b[J"},
+      {true, "\r\nMAIN COMMAND -> ", "\r\nMAIN COMMAND -> "},
+  };
+  for (const Case& c : cases) {
+    ScreenFilter f(c.utf8);
+    EXPECT_EQ(f.Feed(c.in), c.out) << c.in;
+  }
+}
+
+TEST(ScreenFilter, ASequenceSplitAcrossPiecesIsStillSeen) {
+  ScreenFilter f(true);
+  std::string out = f.Feed("a\x1b[");
+  out += f.Feed("2");
+  out += f.Feed("J\xB3");
+  EXPECT_EQ(out, "a\x1b[2J\x1b[H\u2502");
+}
+
+TEST(KeyTranslator, HostKeysBecomeAnsiBbsKeys) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"\x1b[A", "\x1b[A"},  {"\x1bOA", "\x1b[A"},   {"\x1bOD", "\x1b[D"},  {"\x1b[1;5C", "\x1b[C"},
+      {"\x1b[H", "\x1b[H"},  {"\x1b[1~", "\x1b[H"},  {"\x1b[F", "\x1b[K"},  {"\x1b[4~", "\x1b[K"},
+      {"\x1b[2~", "\x1b[@"}, {"\x1b[3~", "\x7f"},    {"\x1b[5~", "\x1b[V"}, {"\x1b[6~", "\x1b[U"},
+      {"\x1bOP", "\x1bOP"},  {"\x1bOQ", "\x1bOQ"},   {"\x1bOR", "\x1bOw"},  {"\x1bOS", "\x1bOx"},
+      {"\x1b[[A", "\x1bOP"}, {"\x1b[15~", "\x1bOt"}, {"\x1b[17~", "\x1b[17~"},
+      {"\x7f", "\b"},        {"\b", "\b"},           {"abc\r", "abc\r"},
+      {"\xC3\xA9", "\x82"},  {"\xE2\x95\x94", "\xC9"}, {"\xC2\xA0", "\xFF"},
+      {"\xE2\x82\xAC", ""},  // a character the PC cannot show is not sent
+  };
+  for (const Case& c : cases) {
+    KeyTranslator k(true);
+    std::string out = k.Feed(c.in);
+    out += k.Flush();
+    EXPECT_EQ(out, c.out) << c.in;
+  }
+}
+
+TEST(KeyTranslator, ALoneEscapeWaitsForTheFlushAndAPairIsTwoKeys) {
+  KeyTranslator k(true);
+  EXPECT_EQ(k.Feed("\x1b"), "");
+  EXPECT_TRUE(k.Holding());
+  EXPECT_EQ(k.Flush(), "\x1b");
+  EXPECT_FALSE(k.Holding());
+  EXPECT_EQ(k.Feed("\x1b\x1b"), "\x1b");
+  EXPECT_EQ(k.Flush(), "\x1b");
+  EXPECT_EQ(k.Feed("\x1b["), "");  // a sequence split over two reads
+  EXPECT_EQ(k.Feed("B"), "\x1b[B");
+  KeyTranslator raw(false);  // without UTF-8, bytes from 0x80 on go as typed
+  EXPECT_EQ(raw.Feed("\x82\xFF"), "\x82\xFF");
+}
+
+TEST(Options, CommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    std::string host, port;
+    int listen;
+    unsigned char key;
+  } cases[] = {
+      {{"bbs.example.org"}, true, "bbs.example.org", "23", -1, 0x1D},
+      {{"bbs.example.org:2323"}, true, "bbs.example.org", "2323", -1, 0x1D},
+      {{"[::1]:2323"}, true, "::1", "2323", -1, 0x1D},
+      {{"::1"}, true, "::1", "23", -1, 0x1D},
+      {{"--listen", "0", "127.0.0.1:23"}, true, "127.0.0.1", "23", 0, 0x1D},
+      {{"--command-key", "^A", "h"}, true, "h", "23", -1, 0x01},
+      {{"--command-key", "ctrl-b", "h"}, true, "h", "23", -1, 0x02},
+      {{}, false, "", "", -1, 0},
+      {{"h:0"}, false, "", "", -1, 0},
+      {{"h:99999"}, false, "", "", -1, 0},
+      {{"h:"}, false, "", "", -1, 0},
+      {{"--listen", "x", "h"}, false, "", "", -1, 0},
+      {{"--listen", "70000", "h"}, false, "", "", -1, 0},
+      {{"--bind", "0.0.0.0", "h"}, false, "", "", -1, 0},   // only with --listen
+      {{"--command-key", "^[", "h"}, false, "", "", -1, 0},  // ESC is the game's own key
+      {{"--command-key", "x", "h"}, false, "", "", -1, 0},
+      {{"a", "b"}, false, "", "", -1, 0},
+      {{"--frobnicate", "h"}, false, "", "", -1, 0},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error, shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    ASSERT_EQ(ParseOptions(c.args, o, &error), c.ok) << shown << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty()) << shown;
+      continue;
+    }
+    EXPECT_EQ(o.host, c.host) << shown;
+    EXPECT_EQ(o.port, c.port) << shown;
+    EXPECT_EQ(o.listenPort, c.listen) << shown;
+    EXPECT_EQ(o.commandKey, c.key) << shown;
+  }
+  EXPECT_EQ(KeyName(0x1D), "Ctrl-]");
+  EXPECT_TRUE(IsLoopback("127.0.0.1"));
+  EXPECT_TRUE(IsLoopback("::1"));
+  EXPECT_FALSE(IsLoopback("0.0.0.0"));
+  EXPECT_FALSE(IsLoopback("192.168.1.2"));
+}
+
+int ConnectUnix(const std::string& name) {
+  std::string path = name.substr(5);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::memcpy(a.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::string ReadAll(int fd) {
+  std::string got;
+  char buf[512];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+  return got;
+}
+
+// Waits (briefly) for what the line receives from its driver, or for the driver to go.
+std::string Drain(DriverLine& line, std::size_t want) {
+  std::string got;
+  for (int tries = 0; tries < 200 && line.Attached() && got.size() < want; ++tries) {
+    line.Receive(&got);
+    usleep(10000);
+  }
+  return got;
+}
+
+TEST(DriverLine, APrivateDirectoryOneDriverAtATimeRemovedAtTheEnd) {
+  std::string dir, name;
+  {
+    DriverLine line;
+    std::string error;
+    ASSERT_TRUE(line.Open(&error)) << error;
+    dir = line.Directory();
+    name = line.Name();
+    struct stat st{};
+    ASSERT_EQ(stat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(name.rfind("unix:" + dir + "/", 0), 0u);
+
+    int first = ConnectUnix(name);
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(line.Accept());
+    int second = ConnectUnix(name);
+    ASSERT_GE(second, 0);
+    ASSERT_EQ(write(second, "\r", 1), 1);  // a driver speaks as soon as its port is open
+    EXPECT_FALSE(line.Accept());
+    EXPECT_EQ(ReadAll(second), kLineInUse);  // told, then disconnected
+    close(second);
+
+    line.Send("MAIN COMMAND");  // waits: the driver is still opening its port
+    ASSERT_EQ(write(first, "x\r", 2), 2);
+    EXPECT_EQ(Drain(line, 2), "x\r");
+    char buf[32] = {};
+    EXPECT_EQ(read(first, buf, sizeof buf), 12);  // it spoke: what waited follows
+    EXPECT_EQ(std::string(buf, 12), "MAIN COMMAND");
+    close(first);
+    Drain(line, SIZE_MAX);
+    EXPECT_FALSE(line.Attached());
+    int third = ConnectUnix(name);  // free again for the next one
+    ASSERT_GE(third, 0);
+    EXPECT_TRUE(line.Accept());
+    close(third);
+  }
+  struct stat st{};
+  EXPECT_NE(stat(dir.c_str(), &st), 0);
+  EXPECT_LT(ConnectUnix(name), 0);
+}
+
+}  // namespace
