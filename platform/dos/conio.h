@@ -4,10 +4,14 @@
 
 #include <cstdarg>
 
+// The same 16 colours name the graphics palette; whichever header comes first defines them.
+#ifndef ZDH_COLORS_DEFINED
+#define ZDH_COLORS_DEFINED
 enum COLORS {
   BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
   DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
 };
+#endif
 
 void clrscr();
 void gotoxy(int x, int y);     // 1-based column and row
@@ -36,6 +40,8 @@ class Keyboard {
 
 // Installs a keyboard (nullptr returns to the terminal). The caller keeps ownership.
 void InstallKeyboard(Keyboard* keyboard);
+// The keyboard installed now (nullptr: the terminal).
+Keyboard* InstalledKeyboard();
 
 // Puts the terminal back as it was found; safe to call more than once and from a signal.
 void RestoreConsole();

@@ -154,6 +154,8 @@ Keyboard& Current() {
 
 void InstallKeyboard(Keyboard* keyboard) { installed.store(keyboard); }
 
+Keyboard* InstalledKeyboard() { return installed.load(); }
+
 void RestoreConsole() {
   if (rawOn.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }

@@ -1,0 +1,61 @@
+// The module's composite operations: limits, the start of the mouse with its event handler,
+// and waiting for an event.
+#include <cstdio>
+
+#include "conio.h"
+#include "mouse.h"
+#include "mousedriver.h"
+
+resetRec theMouse;
+swapRec OldTask;
+eventRec theEvents;
+
+namespace {
+constexpr unsigned kButtonsPressed = 0x54;  // left, right and middle button pressed
+}
+
+void MouseEventHandler(unsigned flag, unsigned button, unsigned col, unsigned row) {
+  theEvents.flag = static_cast<int16_t>(flag);
+  theEvents.button = static_cast<int16_t>(button);
+  theEvents.col = static_cast<int16_t>(col);
+  theEvents.row = static_cast<int16_t>(row);
+}
+
+void mView(int Left, int Top, int Right, int Bottom) {
+  mColRange(Left, Right);
+  mRowRange(Top, Bottom);
+}
+
+eventRec* Mouseinit(int Swap) {
+  theMouse = *mReset();
+  if (theMouse.exists == 0) {
+    std::printf("Mouse not active.  Press any key to continue.\n");
+    std::fflush(stdout);
+    getch();
+    return nullptr;
+  }
+  if (Swap != 0)
+    OldTask = *mSwapTask(kButtonsPressed, TaskSegment(&MouseEventHandler),
+                         TaskOffset(&MouseEventHandler));
+  mShow();
+  return &theEvents;
+}
+
+void mSwap() {
+  swapRec previous = *mSwapTask(static_cast<uint16_t>(OldTask.Mask), OldTask.Segment,
+                                OldTask.Offset);
+  OldTask = previous;
+}
+
+eventRec* mWait(int clear_flag) {
+  if (clear_flag != 0) theEvents.flag = 0;
+  while (theEvents.flag == 0) mouseplat::MouseIdle();
+  return &theEvents;
+}
+
+eventRec* mWait() { return mWait(0); }
+
+eventRec* mHit() {
+  mouseplat::MouseIdle();
+  return theEvents.flag != 0 ? &theEvents : nullptr;
+}

@@ -1,0 +1,278 @@
+// The window: the framebuffer converted through the palette, the pointer drawn over it, scaled
+// into the largest 4:3 rectangle that fits the window. Shown again when the picture or the
+// pointer changed, at most every few milliseconds while the program is busy.
+#include "display.h"
+
+#include <errno.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "clock.h"
+#include "graphstate.h"
+#include "sdlvideo.h"
+#include "windowkeys.h"
+
+namespace bgiplat {
+namespace {
+
+constexpr unsigned kIdleWaitMs = 5;     // a poll that finds nothing sleeps this long at most
+constexpr uint64_t kBusyFrameMs = 15;   // a busy program's picture is shown this often
+
+struct Window {
+  const SdlVideo* sdl = nullptr;
+  SDL_Window* window = nullptr;
+  SDL_Surface* frame = nullptr;
+  uint64_t shownGeneration = ~0ull;
+  uint64_t polledGeneration = ~0ull;
+  bool pointerChanged = false;
+  uint64_t lastShownMs = 0;
+  unsigned buttons = 0;
+};
+
+Window win;
+PointerSink* pointer = nullptr;
+bool inputNoted = false;
+
+// The part of the window the picture fills: 4:3, as large as fits, centred.
+SDL_Rect PictureRect(const SDL_Surface* surface) {
+  int w = surface->w, h = surface->h;
+  SDL_Rect r;
+  if (w * 3 > h * 4) {
+    r.h = h;
+    r.w = h * 4 / 3;
+  } else {
+    r.w = w;
+    r.h = w * 3 / 4;
+  }
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+// The colour index under a pointer pixel after the pointer's masks.
+int PointerIndex(int index, int x, int y, const PointerLook& look, bool mono) {
+  int col = x - (look.x - look.hotX), row = y - (look.y - look.hotY);
+  if (col < 0 || col > 15 || row < 0 || row > 15) return index;
+  const uint16_t bit = static_cast<uint16_t>(0x8000u >> col);
+  if (mono) index = index ? 15 : 0;
+  if (!(look.screenMask[row] & bit)) index = 0;
+  if (look.cursorMask[row] & bit) index ^= 15;
+  return index;
+}
+
+void Show() {
+  const GraphState& g = State();
+  SDL_Surface* surface = win.sdl->GetWindowSurface(win.window);
+  if (!surface) return;
+  const int fw = g.fb.Width(), fh = g.fb.Height();
+  if (!win.frame || win.frame->w != fw || win.frame->h != fh ||
+      win.frame->format->format != surface->format->format) {
+    if (win.frame) win.sdl->FreeSurface(win.frame);
+    win.frame = win.sdl->CreateRGBSurfaceWithFormat(0, fw, fh, 32, surface->format->format);
+    if (!win.frame) return;
+  }
+  uint32_t colors[16];
+  for (int i = 0; i < 16; ++i) {
+    uint32_t rgb = g.palette.Rgb(i);
+    colors[i] = win.sdl->MapRGB(win.frame->format, static_cast<Uint8>(rgb >> 16),
+                                static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+  }
+  const uint8_t* src = g.fb.Pixels().data();
+  for (int y = 0; y < fh; ++y) {
+    auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(win.frame->pixels) +
+                                            static_cast<std::size_t>(y) * win.frame->pitch);
+    for (int x = 0; x < fw; ++x) dst[x] = colors[src[static_cast<std::size_t>(y) * fw + x]];
+  }
+  if (pointer) {
+    PointerLook look = pointer->Look();
+    if (look.shown) {
+      const bool mono = g.maxColor == 1;
+      for (int row = 0; row < 16; ++row) {
+        int y = look.y - look.hotY + row;
+        if (y < 0 || y >= fh) continue;
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(win.frame->pixels) +
+                                                static_cast<std::size_t>(y) * win.frame->pitch);
+        for (int col = 0; col < 16; ++col) {
+          int x = look.x - look.hotX + col;
+          if (x < 0 || x >= fw) continue;
+          dst[x] = colors[PointerIndex(g.fb.Get(x, y), x, y, look, mono) & 15];
+        }
+      }
+    }
+  }
+  SDL_Rect picture = PictureRect(surface);
+  win.sdl->FillRect(surface, nullptr, win.sdl->MapRGB(surface->format, 0, 0, 0));
+  win.sdl->BlitScaled(win.frame, nullptr, surface, &picture);
+  win.sdl->UpdateWindowSurface(win.window);
+  win.shownGeneration = g.fb.Generation();
+  win.pointerChanged = false;
+  win.lastShownMs = dosplat::CurrentClock().Millis();
+}
+
+bool NeedsShowing() {
+  return win.window && (win.shownGeneration != State().fb.Generation() || win.pointerChanged);
+}
+
+// A window position in framebuffer pixels.
+void ToPicture(int wx, int wy, int* x, int* y) {
+  const GraphState& g = State();
+  SDL_Surface* surface = win.sdl->GetWindowSurface(win.window);
+  if (!surface) {
+    *x = wx;
+    *y = wy;
+    return;
+  }
+  SDL_Rect r = PictureRect(surface);
+  const int fw = g.fb.Width(), fh = g.fb.Height();
+  *x = std::clamp(r.w > 0 ? (wx - r.x) * fw / r.w : 0, 0, fw - 1);
+  *y = std::clamp(r.h > 0 ? (wy - r.y) * fh / r.h : 0, 0, fh - 1);
+}
+
+unsigned ButtonBit(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+// One event of the window; true when it was input.
+bool Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int wx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+      int wy = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+      if (e.type == SDL_MOUSEBUTTONDOWN) win.buttons |= ButtonBit(e.button.button);
+      if (e.type == SDL_MOUSEBUTTONUP) win.buttons &= ~ButtonBit(e.button.button);
+      int x, y;
+      ToPicture(wx, wy, &x, &y);
+      if (pointer) pointer->OnPointer(x, y, win.buttons);
+      return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+      return TakeKeyEvent(e, win.sdl->GetModState());
+    case SDL_QUIT:
+      PushWindowKey(27);  // closing the window is Esc
+      return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        win.shownGeneration = ~0ull;
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool TakeEvents() {
+  bool input = false;
+  SDL_Event e;
+  while (win.sdl->PollEvent(&e)) input |= Handle(e);
+  return input;
+}
+
+}  // namespace
+
+void AttachPointer(PointerSink* sink) { pointer = sink; }
+
+void PointerLookChanged() { win.pointerChanged = true; }
+
+void NoteInput() { inputNoted = true; }
+
+bool WindowOpen() { return win.window != nullptr; }
+
+void WarpPointer(int x, int y) {
+  if (!win.window) return;
+  SDL_Surface* surface = win.sdl->GetWindowSurface(win.window);
+  if (!surface) return;
+  const GraphState& g = State();
+  SDL_Rect r = PictureRect(surface);
+  // The middle of the window pixels that show the framebuffer pixel.
+  int wx = r.x + (2 * x + 1) * r.w / (2 * g.fb.Width());
+  int wy = r.y + (2 * y + 1) * r.h / (2 * g.fb.Height());
+  win.sdl->WarpMouseInWindow(win.window, wx, wy);
+}
+
+void Poll() {
+  const GraphState& g = State();
+  const bool drew = g.fb.Generation() != win.polledGeneration;
+  win.polledGeneration = g.fb.Generation();
+  bool input = inputNoted;
+  inputNoted = false;
+  if (win.window) input |= TakeEvents();
+  const bool idle = !drew && !input;
+  if (NeedsShowing() &&
+      (idle || dosplat::CurrentClock().Millis() - win.lastShownMs >= kBusyFrameMs))
+    Show();
+  if (idle) WaitForEvent(kIdleWaitMs);
+}
+
+void WaitForEvent(unsigned ms) {
+  if (!win.window) {
+    dosplat::CurrentClock().Sleep(ms);
+    return;
+  }
+  if (NeedsShowing()) Show();
+  SDL_Event e;
+  if (win.sdl->WaitEventTimeout(&e, static_cast<int>(ms))) {
+    Handle(e);
+    TakeEvents();
+    if (NeedsShowing()) Show();
+  }
+}
+
+bool OpenDisplay(int width, int height, std::string* problem) {
+  if (win.window) {
+    ResizeDisplay(width, height);
+    return true;
+  }
+  const SdlVideo* sdl = LoadSdlVideo(problem);
+  if (!sdl) return false;
+  // The terminal keeps its own signal handling; a click that focuses the window counts.
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl->SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *problem = sdl->GetError();
+    return false;
+  }
+  const char* title = program_invocation_short_name;
+  SDL_Window* window = sdl->CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         width, width * 3 / 4, SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    *problem = sdl->GetError();
+    sdl->QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  win = Window{};
+  win.sdl = sdl;
+  win.window = window;
+  sdl->ShowCursor(SDL_DISABLE);  // the mouse driver draws its own pointer
+  sdl->StartTextInput();
+  WindowKeysOn();
+  return true;
+}
+
+void ResizeDisplay(int width, int) {
+  if (!win.window) return;
+  win.sdl->SetWindowSize(win.window, width, width * 3 / 4);
+  win.shownGeneration = ~0ull;
+}
+
+void CloseDisplay() {
+  if (!win.window) return;
+  WindowKeysOff();
+  if (win.frame) win.sdl->FreeSurface(win.frame);
+  win.sdl->DestroyWindow(win.window);
+  win.sdl->QuitSubSystem(SDL_INIT_VIDEO);
+  const SdlVideo* sdl = win.sdl;
+  win = Window{};
+  win.sdl = sdl;
+}
+
+}  // namespace bgiplat
