@@ -17,7 +17,10 @@
 namespace bgiplat {
 namespace {
 
-constexpr unsigned kIdleWaitMs = 5;     // a poll that finds nothing sleeps this long at most
+// A poll that finds nothing sleeps until the next event, at most 1 ms, twice that after
+// another idle poll, and so on up to 20 ms: a program that polls in a loop sleeps nearly all the
+// time, while the window's events still wake it at once.
+constexpr unsigned kFirstIdleWaitMs = 1, kLongestIdleWaitMs = 20;
 constexpr uint64_t kBusyFrameMs = 15;   // a busy program's picture is shown this often
 
 struct Window {
@@ -34,6 +37,7 @@ struct Window {
 Window win;
 PointerSink* pointer = nullptr;
 bool inputNoted = false;
+unsigned idleWaitMs = kFirstIdleWaitMs;
 
 // The part of the window the picture fills: 4:3, as large as fits, centred.
 SDL_Rect PictureRect(const SDL_Surface* surface) {
@@ -210,7 +214,12 @@ void Poll() {
   if (NeedsShowing() &&
       (idle || dosplat::CurrentClock().Millis() - win.lastShownMs >= kBusyFrameMs))
     Show();
-  if (idle) WaitForEvent(kIdleWaitMs);
+  if (!idle) {
+    idleWaitMs = kFirstIdleWaitMs;
+    return;
+  }
+  WaitForEvent(idleWaitMs);
+  idleWaitMs = std::min(2 * idleWaitMs, kLongestIdleWaitMs);
 }
 
 void WaitForEvent(unsigned ms) {

@@ -16,7 +16,9 @@ class Framebuffer {
   bool Inside(int x, int y) const {
     return x >= 0 && y >= 0 && x < width_ && y < height_;
   }
-  void Set(int x, int y, uint8_t color) { pixels_[static_cast<std::size_t>(y) * width_ + x] = color; }
+  void Set(int x, int y, uint8_t color) {
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = color;
+  }
   uint8_t Get(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
   // Fills the rectangle from (x0, y0) to (x1, y1), both corners included; it must lie inside.
   void Fill(int x0, int y0, int x1, int y1, uint8_t color);

@@ -63,7 +63,7 @@ void DrawStrokeText(int left, int top, const char* text, int color) {
   const int baseline = top + h - 1;
   int pen = left;
   for (int i = 0; text[i]; ++i) {
-    const bgiplat::StrokeGlyph* glyph = bgiplat::SmallFontGlyph(static_cast<unsigned char>(text[i]));
+    const auto* glyph = bgiplat::SmallFontGlyph(static_cast<unsigned char>(text[i]));
     if (!glyph) return;
     for (const auto& path : glyph->paths) {
       for (std::size_t v = 0; v + 1 < path.size(); ++v) {
@@ -134,7 +134,8 @@ int textwidth(const char* textstring) {
   if (State().font == SMALL_FONT) {
     const double kx = StrokeScaleX();
     int width = 0;
-    for (std::size_t i = 0; i < n; ++i) width += StrokeAdvance(static_cast<unsigned char>(textstring[i]), kx);
+    for (std::size_t i = 0; i < n; ++i)
+      width += StrokeAdvance(static_cast<unsigned char>(textstring[i]), kx);
     return width;
   }
   return static_cast<int>(n) * 8 * BitmapScale();

@@ -86,7 +86,7 @@ void PushWindowKey(int key) { windowKeyboard.Push(key); }
 bool TakeKeyEvent(const SDL_Event& event, SDL_Keymod mods) {
   if (event.type == SDL_TEXTINPUT) {
     // Printable characters as typed; a control key's letter comes with its key press instead.
-    if (mods & (KMOD_CTRL | KMOD_ALT)) return false;
+    if (mods & KMOD_CTRL) return false;
     bool any = false;
     for (const char* p = event.text.text; *p; ++p) {
       unsigned char c = static_cast<unsigned char>(*p);

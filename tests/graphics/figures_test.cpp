@@ -142,7 +142,8 @@ TEST_F(HeadlessGraphics, FilledEllipseIsOutlinedInTheColourAndFilledInTheFillSty
   EXPECT_EQ(maxX, 76);
   EXPECT_EQ(minY, 27);
   EXPECT_EQ(maxY, 33);
-  for (auto [x, y] : outline) EXPECT_TRUE(outline.count({140 - x, y}) && outline.count({x, 60 - y}));
+  for (auto [x, y] : outline)  // symmetric about both axes
+    EXPECT_TRUE(outline.count({140 - x, y}) && outline.count({x, 60 - y}));
 }
 
 TEST_F(HeadlessGraphics, RectanglesAndBarsIncludeTheirCorners) {

@@ -3,7 +3,7 @@
 // "click BUTTON X Y", each key as "key CODE". Esc ends it.
 // Usage: zdh_graphics_demo [--ega] [--click X,Y[,BUTTON] | --key C]...
 // Clicks and keys given here are fed to the mouse and the keyboard one per round, in order,
-// then Esc: a headless run plays them and ends.
+// then Esc: a headless run (ZDH_GRAPHICS=headless) plays them, or none, and ends.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -231,7 +231,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const bool scripted = !feed.empty();
+  const char* graphics = std::getenv("ZDH_GRAPHICS");
+  const bool scripted = !feed.empty() || (graphics && std::strstr(graphics, "headless"));
   if (!Graphinit()) return 1;
   ScriptKeys script;
   if (scripted) dosplat::InstallKeyboard(&script);

@@ -27,7 +27,8 @@ inline bool ReadPng(const std::string& path, PngImage* image) {
   image->height = static_cast<int>(png.height);
   image->rgb.resize(static_cast<std::size_t>(image->width) * image->height);
   for (std::size_t i = 0; i < image->rgb.size(); ++i)
-    image->rgb[i] = (uint32_t(bytes[i * 3]) << 16) | (uint32_t(bytes[i * 3 + 1]) << 8) | bytes[i * 3 + 2];
+    image->rgb[i] =
+        (uint32_t(bytes[i * 3]) << 16) | (uint32_t(bytes[i * 3 + 1]) << 8) | bytes[i * 3 + 2];
   return true;
 }
 

@@ -104,7 +104,8 @@ TEST(GraphicsStart, WithoutADisplayInitgraphReportsNoHardware) {
 }
 
 TEST(GraphicsStart, HeadlessGraphicsNeverLoadSdl) {
-  if (SdlLoaded()) GTEST_SKIP() << "an earlier test of this process loaded SDL2; CTest runs this alone";
+  if (SdlLoaded())
+    GTEST_SKIP() << "an earlier test of this process loaded SDL2; CTest runs this alone";
   setenv("ZDH_GRAPHICS", "headless", 1);
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");

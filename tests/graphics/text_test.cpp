@@ -28,9 +28,10 @@ TEST_P(Justification, MovesTheTextByItsBox) {
   ASSERT_FALSE(reference.empty());
   struct {
     int horiz, vert, dx, dy;
-  } cases[] = {{CENTER_TEXT, TOP_TEXT, -w / 2, 0},          {RIGHT_TEXT, TOP_TEXT, -w + 1, 0},
-               {LEFT_TEXT, CENTER_TEXT, 0, -h / 2},         {LEFT_TEXT, BOTTOM_TEXT, 0, -h + 1},
-               {CENTER_TEXT, CENTER_TEXT, -w / 2, -h / 2},  {RIGHT_TEXT, BOTTOM_TEXT, -w + 1, -h + 1}};
+  } cases[] = {{CENTER_TEXT, TOP_TEXT, -w / 2, 0},        {RIGHT_TEXT, TOP_TEXT, -w + 1, 0},
+               {LEFT_TEXT, CENTER_TEXT, 0, -h / 2},       {LEFT_TEXT, BOTTOM_TEXT, 0, -h + 1},
+               {CENTER_TEXT, CENTER_TEXT, -w / 2, -h / 2},
+               {RIGHT_TEXT, BOTTOM_TEXT, -w + 1, -h + 1}};
   for (const auto& c : cases) {
     cleardevice();
     settextjustify(c.horiz, c.vert);

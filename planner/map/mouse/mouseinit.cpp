@@ -11,7 +11,8 @@ swapRec OldTask;
 eventRec theEvents;
 
 namespace {
-constexpr unsigned kButtonsPressed = 0x54;  // left, right and middle button pressed
+// The driver's bits 2, 4 and 6: the left, the right and the middle button released.
+constexpr unsigned kButtonEvents = 0x54;
 }
 
 void MouseEventHandler(unsigned flag, unsigned button, unsigned col, unsigned row) {
@@ -35,7 +36,7 @@ eventRec* Mouseinit(int Swap) {
     return nullptr;
   }
   if (Swap != 0)
-    OldTask = *mSwapTask(kButtonsPressed, TaskSegment(&MouseEventHandler),
+    OldTask = *mSwapTask(kButtonEvents, TaskSegment(&MouseEventHandler),
                          TaskOffset(&MouseEventHandler));
   mShow();
   return &theEvents;
