@@ -46,17 +46,24 @@ class Display:
     """An Xvfb screen of its own."""
 
     def __init__(self):
-        read_fd, write_fd = os.pipe()
+        # Xvfb writes the display number and the line end in two writes and ends when the
+        # second finds the pipe closed: the pipe stays open until the line is complete.
+        self.read_fd, write_fd = os.pipe()
         self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
                                       "1024x768x24", "-nolisten", "tcp"], pass_fds=[write_fd],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
-        try:
-            if not select.select([read_fd], [], [], 30)[0]:
+        line = b""
+        deadline = time.monotonic() + 30
+        while not line.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.read_fd], [], [], left)[0]:
                 raise AssertionError("Xvfb did not start")
-            self.name = ":" + os.read(read_fd, 64).decode().strip()
-        finally:
-            os.close(read_fd)
+            chunk = os.read(self.read_fd, 64)
+            if not chunk:
+                raise AssertionError("Xvfb ended at its start")
+            line += chunk
+        self.name = ":" + line.decode().strip()
 
     def xdotool(self, *args, check=True):
         return subprocess.run(["xdotool"] + list(args), env=dict(os.environ, DISPLAY=self.name),
@@ -66,23 +73,29 @@ class Display:
     def close(self):
         self.proc.terminate()
         self.proc.wait(timeout=30)
+        os.close(self.read_fd)
 
 
 class MapWindow:
     """The map's window while a map run shows it."""
 
-    def __init__(self, display, pointer_at):
+    def __init__(self, display, pointer_at, session):
         self.display = display
         self.window = None
         deadline = time.monotonic() + TIMEOUT
-        # The map is drawn once the pointer has been put where a map run puts it.
-        while True:
+        while self.window is None:
             for window in display.xdotool("search", "--classname", "zdhelp", check=False):
-                if self.pointer(window) == pointer_at:
+                if self.pointer(window) is not None:
                     self.window = window
-                    return
-            if time.monotonic() > deadline:
-                raise AssertionError("no map window with the pointer at %r" % (pointer_at,))
+            if self.window is None:
+                if time.monotonic() > deadline:
+                    raise AssertionError("no map window; the terminal showed:\n" +
+                                         "\n".join(session.screen()))
+                time.sleep(0.05)
+        # The map is drawn once the pointer has been put where a map run puts it. A window the
+        # X server had not yet shown misses that move: then the plays below are repeated.
+        settle = time.monotonic() + 3
+        while self.pointer(self.window) != pointer_at and time.monotonic() < settle:
             time.sleep(0.05)
 
     def pointer(self, window):
@@ -96,16 +109,18 @@ class MapWindow:
         except (KeyError, ValueError):
             return None
 
+    # No window manager: the pointer in the window gives it the keyboard too. The window may
+    # be gone already when a play is repeated: that is no error.
     def click(self, point, button=1):
-        # No window manager: the pointer in the window gives it the keyboard too.
         self.display.xdotool("mousemove", "--window", self.window, str(point[0]), str(point[1]),
-                             "click", str(button))
+                             "click", str(button), check=False)
 
     def key(self, key):
-        self.display.xdotool("mousemove", "--window", self.window, "300", "300", "key", key)
+        self.display.xdotool("mousemove", "--window", self.window, "300", "300", "key", key,
+                             check=False)
 
 
-def play(window, moves, done, what, attempts=5):
+def play(window, moves, done, what, attempts=6):
     """Clicks and keys, again until `done`: a click made while the map was still being drawn
     does not count, and each of these plays may be repeated without harm."""
     for _ in range(attempts):
@@ -114,12 +129,18 @@ def play(window, moves, done, what, attempts=5):
                 window.key(move)
             else:
                 window.click(move)
-        deadline = time.monotonic() + 5
+        deadline = time.monotonic() + 8
         while time.monotonic() < deadline:
             if done():
                 return
             time.sleep(0.1)
     raise AssertionError("the map never gave " + what)
+
+
+def desktop(session):
+    rows = session.screen()
+    return rows[0].startswith(" Control ") and not any(
+        "Orders for" in r or "Mission Numbers" in r for r in rows)
 
 
 def shows(session, *texts):
@@ -142,7 +163,7 @@ def open_map(s, display):
     s.keys("M-v")
     s.wait_text("VGA Mode")
     s.keys("v")
-    return MapWindow(display, LAST_BOX)
+    return MapWindow(display, LAST_BOX, s)
 
 
 def case_map_build_order(zdhelp, dbdump, workdir, display):
@@ -159,10 +180,8 @@ def case_map_build_order(zdhelp, dbdump, workdir, display):
         s.wait_for(lambda r: r[7][56:64].strip() == "4", "4 armies typed")
         s.keys("Enter")                      # OK: the order is stored, the map comes back
         s.wait_gone("Build Orders for", "the dialog closed")
-        window = MapWindow(display, LAST_BOX)
-        window.key("Escape")
-        s.wait_for(lambda r: r[0].startswith(" Control ") and not any("Build Orders" in x
-                                                                      for x in r), "the desktop")
+        window = MapWindow(display, LAST_BOX, s)
+        play(window, ["Escape"], lambda: desktop(s), "the desktop")
         fresh = read_png(shot)
         assert not ink(fresh, MESSAGE_AREA), "the second map was not freshly drawn"
         assert rgb(fresh, *sector(5, 5)) == 0xAA5500, "Homeworld in its owner's brown"
@@ -187,10 +206,8 @@ def case_map_fleet_order(zdhelp, dbdump, workdir, display):
         type_field(s, 9, "9")
         s.keys("Enter")
         s.wait_gone("Orders for Fleet", "the dialog closed")
-        window = MapWindow(display, LAST_BOX)
-        window.key("Escape")
-        s.wait_for(lambda r: r[0].startswith(" Control ") and not any("Mission Numbers" in x
-                                                                      for x in r), "the desktop")
+        window = MapWindow(display, LAST_BOX, s)
+        play(window, ["Escape"], lambda: desktop(s), "the desktop")
         quit_planner(s)
     _, fleets = database(dbdump, workdir)
     fleet = fleets[1]
@@ -206,13 +223,13 @@ def case_map_from_fleet_editor(zdhelp, dbdump, workdir, display):
         s.wait_text("Orders for Fleet 1 in Sector (5,5)")
         # The map shows the fleets at their destinations with the pointer on fleet 1.
         s.keys("M-v")
-        window = MapWindow(display, sector(5, 5))
+        window = MapWindow(display, sector(5, 5), s)
         play(window, [sector(9, 9), box(10)],
              lambda: field_text(s.screen(), 8) == "9" and field_text(s.screen(), 9) == "9",
              "X and Y")
         assert "Orders for Fleet 1" in s.screen()[TOP]
         s.keys("M-v")
-        window = MapWindow(display, sector(5, 5))
+        window = MapWindow(display, sector(5, 5), s)
         # Fleet 2 goes to 12,7, and fleet 4 joins it there.
         play(window, [fleet_number(12, 7), box(11)],
              lambda: field_text(s.screen(), 10) == "2", "the fleet to join")
