@@ -7,11 +7,13 @@
 #include "commands.h"
 #include "galaxymap.h"
 #include "heapview.h"
+#include "screen.h"
 #include "sorttables.h"
 #include "statusline.h"
 #include "theme.h"
 #include "taxrate.h"
 #include "tvadapt.h"
+#include "zdgraph.h"
 
 THelpApp* THelpApp::instance_ = nullptr;
 
@@ -255,10 +257,13 @@ int THelpApp::FleetOrdersBody(int Fleet, int& Index) {
   return ::FleetOrdersBody(*this, Fleet, Index);
 }
 
+// The map takes the whole screen while it runs; the text screen comes back redrawn. When the
+// map cannot be shown, the player is told and goes on planning with nothing picked.
 void THelpApp::GalaxyMap(int View, int Asset) {
-  GalaxyMapHandOff(*this, View, Asset, [this](int, int) {
-    // The map comes in a later release: nothing is chosen on it.
-    ReturnX = ReturnY = ReturnFleet = 0;
-    Message("View Map", "The galaxy map is not available in this release.");
+  GalaxyMapHandOff(*this, View, Asset, [this](int view, int asset) {
+    SuspendScreen();
+    ZDGraph(view, asset);
+    ResumeScreen();
+    if (MapProblem) Message("View Map", MapProblem);
   });
 }

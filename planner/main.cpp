@@ -29,6 +29,8 @@ Environment:
                   640x480 colour window)
   ZDH_SCREENSHOT  PATH: the last frame of a map run is written there, as PNG
                   or PPM
+  ZDH_SPEAKER     sdl, wav:PATH or off: where the map's click tones go
+                  (default: the sound card, silent when there is none)
 
 Exit status:
   0  normal end (the database is written)

@@ -212,28 +212,6 @@ def case_fleet_refused_order(zdhelp, dbdump, workdir):
         assert fleet[key] == value, (key, fleet)
 
 
-def case_fleet_view_map_not_yet(zdhelp, dbdump, workdir):
-    with Session(zdhelp, workdir, "viewmap") as s:
-        started(s)
-        s.keys("M-v")
-        s.wait_text("VGA Mode")
-        s.keys("v")
-        s.wait_text("The galaxy map is not available in this release.")
-        s.keys("Enter")
-        s.wait_gone("not available", "message closed")
-        # From the fleet dialog: the map says so, and the dialog comes back as it was.
-        open_fleet(s, 4)
-        s.wait_text("Orders for Fleet 4 in Sector (6,9)")
-        type_field(s, 11, "3")
-        s.keys("M-v")
-        s.wait_text("The galaxy map is not available in this release.")
-        s.keys("Enter")
-        s.wait_for(lambda rows: "Orders for Fleet 4" in rows[TOP] and field_text(rows, 11) == "3",
-                   "the dialog back with its fields")
-        s.keys("Escape")
-        s.wait_gone("Orders for Fleet", "the walk ended")
-
-
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 

@@ -1,0 +1,323 @@
+#!/usr/bin/env python3
+"""The galaxy map played as a player would: zdhelp in tmux at 80 x 25, its map window on an
+Xvfb screen, clicks and keys sent through the X server with xdotool, the dialogs answered in the
+terminal, and the database read back with DBDUMP after Quit.
+
+Usage: tmux_map.py ZDHELP FIXTURE DBDUMP CASE
+Exit 77 (skipped) when a case needs Xvfb or xdotool and they are not installed.
+"""
+import os
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "graphics"))
+from tmux_e2e import TIMEOUT, Session, started  # noqa: E402
+from tmux_fleet_orders import TOP, database, field_text, open_fleet, quit_planner, type_field  # noqa: E402,E501
+from window_test import read_png, rgb  # noqa: E402
+
+SKIP = 77
+
+# The sample turn's galaxy of 18 x 18 sectors on the 640 x 480 screen, whose window shows it
+# pixel for pixel: 24 pixels a sector, the map's origin 8 rows above the screen.
+def sector(x, y):
+    return 24 * x, (19 - y) * 24 - 8
+
+
+def fleet_number(x, y):
+    """Where a fleet's number stands: just above its sector."""
+    px, py = sector(x, y)
+    return px, py - 5
+
+
+def box(k):
+    """The middle of action box k: two columns of 91 x 26 from column 457."""
+    return 457 + 91 * (k % 2) + 45, 26 * (k // 2) + 13
+
+
+LAST_BOX = (638 - 45, 181 - 13)  # where a map run puts the pointer first
+MESSAGE_AREA = (457, 191, 639, 318)
+
+
+class Display:
+    """An Xvfb screen of its own."""
+
+    def __init__(self):
+        # Xvfb writes the display number and the line end in two writes and ends when the
+        # second finds the pipe closed: the pipe stays open until the line is complete.
+        self.read_fd, write_fd = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                                      "1024x768x24", "-nolisten", "tcp"], pass_fds=[write_fd],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        line = b""
+        deadline = time.monotonic() + 30
+        while not line.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.read_fd], [], [], left)[0]:
+                raise AssertionError("Xvfb did not start")
+            chunk = os.read(self.read_fd, 64)
+            if not chunk:
+                raise AssertionError("Xvfb ended at its start")
+            line += chunk
+        self.name = ":" + line.decode().strip()
+
+    def xdotool(self, *args, check=True):
+        return subprocess.run(["xdotool"] + list(args), env=dict(os.environ, DISPLAY=self.name),
+                              check=check, timeout=30, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True).stdout.split()
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=30)
+        os.close(self.read_fd)
+
+
+class MapWindow:
+    """The map's window while a map run shows it."""
+
+    def __init__(self, display, pointer_at, session):
+        self.display = display
+        self.window = None
+        deadline = time.monotonic() + TIMEOUT
+        while self.window is None:
+            for window in display.xdotool("search", "--classname", "zdhelp", check=False):
+                if self.pointer(window) is not None:
+                    self.window = window
+            if self.window is None:
+                if time.monotonic() > deadline:
+                    raise AssertionError("no map window; the terminal showed:\n" +
+                                         "\n".join(session.screen()))
+                time.sleep(0.05)
+        # The map is drawn once the pointer has been put where a map run puts it. A window the
+        # X server had not yet shown misses that move: then the plays below are repeated.
+        settle = time.monotonic() + 3
+        while self.pointer(self.window) != pointer_at and time.monotonic() < settle:
+            time.sleep(0.05)
+
+    def pointer(self, window):
+        """The pointer in the window's pixels, None when the window is not (or no longer) there."""
+        geometry = self.display.xdotool("getwindowgeometry", "--shell", window, check=False)
+        location = self.display.xdotool("getmouselocation", "--shell", check=False)
+        at = dict(w.split("=", 1) for w in geometry if "=" in w)
+        pointer = dict(w.split("=", 1) for w in location if "=" in w)
+        try:
+            return int(pointer["X"]) - int(at["X"]), int(pointer["Y"]) - int(at["Y"])
+        except (KeyError, ValueError):
+            return None
+
+    # No window manager: the pointer in the window gives it the keyboard too. The window may
+    # be gone already when a play is repeated: that is no error.
+    def click(self, point, button=1):
+        self.display.xdotool("mousemove", "--window", self.window, str(point[0]), str(point[1]),
+                             "click", str(button), check=False)
+
+    def key(self, key):
+        self.display.xdotool("mousemove", "--window", self.window, "300", "300", "key", key,
+                             check=False)
+
+
+def play(window, moves, done, what, attempts=6):
+    """Clicks and keys, again until `done`: a click made while the map was still being drawn
+    does not count, and each of these plays may be repeated without harm."""
+    for _ in range(attempts):
+        for move in moves:
+            if isinstance(move, str):
+                window.key(move)
+            else:
+                window.click(move)
+        deadline = time.monotonic() + 8
+        while time.monotonic() < deadline:
+            if done():
+                return
+            time.sleep(0.1)
+    raise AssertionError("the map never gave " + what)
+
+
+def desktop(session):
+    rows = session.screen()
+    return rows[0].startswith(" Control ") and not any(
+        "Orders for" in r or "Mission Numbers" in r for r in rows)
+
+
+def shows(session, *texts):
+    rows = session.screen()
+    return all(any(t in r for r in rows) for t in texts)
+
+
+def ink(image, area):
+    x0, y0, x1, y1 = area
+    return any(rgb(image, x, y) != 0 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1))
+
+
+def map_session(zdhelp, workdir, name, display):
+    shot = os.path.join(workdir, "map.png")
+    return Session(zdhelp, workdir, name, env={"DISPLAY": display.name, "ZDH_SPEAKER": "off",
+                                                "ZDH_SCREENSHOT": shot}), shot
+
+
+def open_map(s, display):
+    s.keys("M-v")
+    s.wait_text("VGA Mode")
+    s.keys("v")
+    return MapWindow(display, LAST_BOX, s)
+
+
+def case_map_build_order(zdhelp, dbdump, workdir, display):
+    session, shot = map_session(zdhelp, workdir, "mapbuild", display)
+    with session as s:
+        started(s)
+        window = open_map(s, display)
+        # Homeworld, described with p, then Build Order.
+        play(window, [sector(5, 5), "p", box(10)],
+             lambda: shows(s, "Build Orders for Homeworld"), "the build dialog")
+        first = read_png(shot)  # the frame the first map run left
+        assert ink(first, MESSAGE_AREA), "the planet was not described"
+        s.keys("4")                          # armies
+        s.wait_for(lambda r: r[7][56:64].strip() == "4", "4 armies typed")
+        s.keys("Enter")                      # OK: the order is stored, the map comes back
+        s.wait_gone("Build Orders for", "the dialog closed")
+        window = MapWindow(display, LAST_BOX, s)
+        play(window, ["Escape"], lambda: desktop(s), "the desktop")
+        fresh = read_png(shot)
+        assert not ink(fresh, MESSAGE_AREA), "the second map was not freshly drawn"
+        assert rgb(fresh, *sector(5, 5)) == 0xAA5500, "Homeworld in its owner's brown"
+        quit_planner(s)
+    out = subprocess.run([dbdump], cwd=workdir, check=True, stdout=subprocess.PIPE,
+                         text=True).stdout
+    planet = next(line for line in out.splitlines() if line.startswith("planet 1 "))
+    assert "Status=1" in planet and "Builds=4,0,2,0,0,0,0,0,0" in planet, planet
+
+
+def case_map_fleet_order(zdhelp, dbdump, workdir, display):
+    session, _ = map_session(zdhelp, workdir, "mapfleet", display)
+    with session as s:
+        started(s)
+        window = open_map(s, display)
+        # Fleets at their sectors, fleet 1's number at 5,5, then Fleet Order.
+        play(window, [box(4), fleet_number(5, 5), box(11)],
+             lambda: shows(s, "Orders for Fleet 1 in Sector (5,5)", "Mission Numbers"),
+             "the fleet dialog")
+        type_field(s, 7, "1")                # move to 9,9
+        type_field(s, 8, "9")
+        type_field(s, 9, "9")
+        s.keys("Enter")
+        s.wait_gone("Orders for Fleet", "the dialog closed")
+        window = MapWindow(display, LAST_BOX, s)
+        play(window, ["Escape"], lambda: desktop(s), "the desktop")
+        quit_planner(s)
+    _, fleets = database(dbdump, workdir)
+    fleet = fleets[1]
+    for key, value in {"Mission": "1", "XDest": "9", "YDest": "9", "Status": "1"}.items():
+        assert fleet[key] == value, (key, fleet)
+
+
+def case_map_from_fleet_editor(zdhelp, dbdump, workdir, display):
+    session, _ = map_session(zdhelp, workdir, "mapeditor", display)
+    with session as s:
+        started(s)
+        open_fleet(s, 1)
+        s.wait_text("Orders for Fleet 1 in Sector (5,5)")
+        # The map shows the fleets at their destinations with the pointer on fleet 1.
+        s.keys("M-v")
+        window = MapWindow(display, sector(5, 5), s)
+        play(window, [sector(9, 9), box(10)],
+             lambda: field_text(s.screen(), 8) == "9" and field_text(s.screen(), 9) == "9",
+             "X and Y")
+        assert "Orders for Fleet 1" in s.screen()[TOP]
+        s.keys("M-v")
+        window = MapWindow(display, sector(5, 5), s)
+        # Fleet 2 goes to 12,7, and fleet 4 joins it there.
+        play(window, [fleet_number(12, 7), box(11)],
+             lambda: field_text(s.screen(), 10) == "2", "the fleet to join")
+        rows = s.screen()
+        assert field_text(rows, 8) == "9" and field_text(rows, 9) == "9", rows
+        type_field(s, 7, "13")               # join fleet 2
+        s.keys("Enter")
+        s.wait_text("Orders for Fleet 2")    # the walk goes on with the next fleet
+        s.keys("Escape")
+        s.wait_gone("Orders for Fleet", "the walk ended")
+        quit_planner(s)
+    _, fleets = database(dbdump, workdir)
+    fleet = fleets[1]
+    for key, value in {"Mission": "13", "JoinTo": "2", "Status": "1"}.items():
+        assert fleet[key] == value, (key, fleet)
+
+
+def case_map_without_display(zdhelp, dbdump, workdir, display):
+    # No screen for graphics: the player is told, and plans on with nothing lost.
+    env = {"DISPLAY": "", "WAYLAND_DISPLAY": "", "SDL_VIDEODRIVER": "x11", "ZDH_SPEAKER": "off"}
+    with Session(zdhelp, workdir, "nodisplay", env=env) as s:
+        started(s)
+        s.keys("M-p")
+        s.wait_text("Build Orders")
+        s.keys("b")
+        s.wait_text("Begin with")
+        s.keys("Enter")
+        s.wait_text("Build Orders for Homeworld")
+        s.keys("4")
+        s.wait_for(lambda r: r[7][56:64].strip() == "4", "4 armies typed")
+        s.keys("Enter")
+        s.wait_text("Build Orders for Beta")
+        s.keys("Escape")
+        s.wait_gone("Build Orders for", "the walk ended")
+        s.keys("M-v")
+        s.wait_text("VGA Mode")
+        s.keys("v")
+        rows = s.wait_text("Press any key to continue.")
+        assert any("graphic error: Graphics hardware not detected/n" in r for r in rows), rows
+        s.keys("x")
+        s.wait_text("Unable to initialize graphics system")
+        s.keys("Enter")
+        s.wait_gone("Unable to initialize", "the message closed")
+        # From the fleet dialog: the fields stay as typed, nothing is filled in.
+        open_fleet(s, 4)
+        s.wait_text("Orders for Fleet 4 in Sector (6,9)")
+        type_field(s, 11, "3")
+        s.keys("M-v")
+        s.wait_text("Press any key to continue.")
+        s.keys("x")
+        s.wait_text("Unable to initialize graphics system")
+        s.keys("Enter")
+        rows = s.wait_for(lambda r: "Orders for Fleet 4" in r[TOP] and field_text(r, 11) == "3",
+                          "the dialog back with its fields")
+        assert field_text(rows, 8) == "" and field_text(rows, 10) == "", rows
+        s.keys("Escape")
+        s.wait_gone("Orders for Fleet", "the walk ended")
+        quit_planner(s)
+    out = subprocess.run([dbdump], cwd=workdir, check=True, stdout=subprocess.PIPE,
+                         text=True).stdout
+    planet = next(line for line in out.splitlines() if line.startswith("planet 1 "))
+    assert "Status=1" in planet and "Builds=4,0,2,0,0,0,0,0,0" in planet, planet
+
+
+CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
+NEEDS_DISPLAY = {"map_build_order", "map_fleet_order", "map_from_fleet_editor"}
+
+
+def main():
+    zdhelp, fixture, dbdump, case = sys.argv[1:5]
+    display = None
+    if case in NEEDS_DISPLAY:
+        for tool in ("Xvfb", "xdotool"):
+            if not shutil.which(tool):
+                print("SKIP: %s is not installed (scripts/setup installs it)" % tool)
+                return SKIP
+        display = Display()
+    workdir = tempfile.mkdtemp(prefix="zdh-map-")
+    try:
+        subprocess.run([fixture, workdir], check=True)
+        CASES[case](os.path.abspath(zdhelp), os.path.abspath(dbdump), workdir, display)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+        if display:
+            display.close()
+    print("ok", case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
