@@ -128,9 +128,19 @@ def main():
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
     try:
-        if not select.select([read_fd], [], [], 30)[0]:
-            raise AssertionError("Xvfb did not start")
-        display = os.read(read_fd, 64).decode().strip()
+        # Xvfb writes the display number and the line end in two writes: read up to the line
+        # end, and keep the pipe open until the test ends.
+        line = b""
+        deadline = time.monotonic() + 30
+        while not line.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_fd], [], [], left)[0]:
+                raise AssertionError("Xvfb did not start")
+            chunk = os.read(read_fd, 64)
+            if not chunk:
+                raise AssertionError("Xvfb ended at its start")
+            line += chunk
+        display = line.decode().strip()
         env = dict(os.environ, DISPLAY=":" + display)
         for name in ("ZDH_GRAPHICS", "ZDH_MOUSE", "SDL_VIDEODRIVER"):
             env.pop(name, None)
