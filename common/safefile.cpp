@@ -6,6 +6,8 @@ SafeFile::SafeFile(const char* name, const char* mode) {
   std::snprintf(name_, sizeof name_, "%s", name);
   std::snprintf(temp_, sizeof temp_, "%s.new", name);
   f_ = std::fopen(temp_, mode);
+  // Large blocks: a whole report or database goes out in a few writes.
+  if (f_) std::setvbuf(f_, nullptr, _IOFBF, 1 << 16);
 }
 
 SafeFile::~SafeFile() {
