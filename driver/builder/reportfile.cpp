@@ -23,7 +23,8 @@ char Block[BlockRecords][MaxReptLineLength];
 int Blocked = 0;
 
 void WriteBlock() {
-  if (Blocked > 0) std::fwrite(Block, sizeof Block[0], static_cast<std::size_t>(Blocked), Report->get());
+  if (Blocked > 0)
+    std::fwrite(Block, sizeof Block[0], static_cast<std::size_t>(Blocked), Report->get());
   Blocked = 0;
 }
 

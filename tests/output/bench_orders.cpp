@@ -25,7 +25,8 @@ struct Counts {
 
 PLANETS* MyPlanetAt(int x, int y) {
   for (int i = 1; i <= NumPlanets; ++i)
-    if (Planets[i].XCord == x && Planets[i].YCord == y && std::strcmp(Planets[i].Owner, MyOwnerId) == 0)
+    if (Planets[i].XCord == x && Planets[i].YCord == y &&
+        std::strcmp(Planets[i].Owner, MyOwnerId) == 0)
       return &Planets[i];
   return nullptr;
 }
@@ -120,7 +121,8 @@ void FleetOrders(Counts& n) {
           int kind = 0;
           for (int u = 1; u < MaxUnits; ++u)
             if (f.Units[u] > f.Units[kind]) kind = u;
-          int count = f.Units[kind] == UnitTotal(f) ? f.Units[kind] - 1 : std::max(1, f.Units[kind] / 2);
+          int count = f.Units[kind] == UnitTotal(f) ? f.Units[kind] - 1
+                                                    : std::max(1, f.Units[kind] / 2);
           if (Detach(k, kind, count)) ++n.detaches;
         }
         break;
