@@ -2,13 +2,16 @@
 #include <cstdio>
 
 #include "safefile.h"
+#include "textline.h"
 #include "zdcomm.h"
 
 void SaveCFGData() {
   SafeFile out("CONFIG.ZDH", "wt");
   if (!out.ok()) ErrorExit("Unable to open CONFIG.ZDH for output.");
-  std::fprintf(out.get(), "%d %d %u %d %d %d", Version, Port, static_cast<unsigned>(Baud), Year,
-               Spare, CurrYear);
+  TextLine line;
+  line.Number(Version).Blank().Number(Port).Blank().Number(Baud).Blank().Number(Year).Blank();
+  line.Number(Spare).Blank().Number(CurrYear);
+  std::fwrite(line.data(), 1, line.size(), out.get());
   if (!out.commit()) ErrorExit("Unable to write CONFIG.ZDH; the old file is kept.");
 }
 

@@ -2,8 +2,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "safefile.h"
+#include "textline.h"
 #include "zdcomm.h"
 
 namespace {
@@ -97,10 +99,14 @@ void SaveBase() {
   std::FILE* f = out.get();
   char owner[4];
   HeaderOwnerId(owner);
-  std::fprintf(f, "%s %d %s ", "ZDHELP", 1, owner);
-  std::fprintf(f, "%d %d %d %d %d %d %d %d %d %d %d %d ", NumPlanets, NumFleets, NumStarbases,
-               NumStatusLines, NumEmpireLines, NumReptLines, NumMyPlanets, MaxXCord, MaxYCord,
-               TaxRate, NewRate, EnterCmdsOn);
+  // "%s %d %s " of the word, the format number and the owner id, then "%d " of each value.
+  TextLine header;
+  header.Text("ZDHELP").Blank().Number(1).Blank().Text(owner).Blank();
+  for (int16_t value : {NumPlanets, NumFleets, NumStarbases, NumStatusLines, NumEmpireLines,
+                        NumReptLines, NumMyPlanets, MaxXCord, MaxYCord, TaxRate, NewRate,
+                        EnterCmdsOn})
+    header.Number(value).Blank();
+  std::fwrite(header.data(), 1, header.size(), f);
   WriteRecords(f, &Planets[1], sizeof(PLANETS), NumPlanets);
   WriteRecords(f, &Fleets[1], sizeof(FLEETS), NumFleets);
   WriteRecords(f, &Starbases[1], sizeof(STARBASES), NumStarbases);

@@ -1,12 +1,14 @@
-// Whole-file saves that never leave a half-written file: the data goes to a temporary file
-// in the same directory, which replaces the old file only once everything was written.
+// Whole-file saves that never leave a half-written file, not even after a power cut: the data
+// goes to a temporary file in the same directory, is flushed to the disk, and only then
+// replaces the old file; the directory is flushed after that.
 #pragma once
 
 #include <cstdio>
 
 class SafeFile {
  public:
-  // Opens the temporary file for `name`; ok() tells whether that worked.
+  // Opens the temporary file for `name` (a leftover one is reused); ok() tells whether that
+  // worked.
   SafeFile(const char* name, const char* mode);
   ~SafeFile();  // an uncommitted file is removed; the old file stays as it was
   SafeFile(const SafeFile&) = delete;
@@ -14,11 +16,17 @@ class SafeFile {
 
   bool ok() const { return f_ != nullptr; }
   std::FILE* get() const { return f_; }
-  // Closes and renames over the real file; false when any write failed (nothing replaced).
+  // Flushes the new file to the disk, renames it over the real file and flushes the
+  // directory. False when a write or a flush failed: the old file is then as it was.
   bool commit();
 
+  // What flushes a file or a directory to the disk (fsync); a test puts in one that fails.
+  static int (*Sync)(int fd);
+
  private:
+  bool SyncDirectory() const;
   std::FILE* f_ = nullptr;
   char name_[64];
   char temp_[72];
+  char backup_[72];  // the old file's second name while the new one is not yet safe
 };

@@ -32,13 +32,13 @@ bool EscPressed() {
   return kbhit() && GetKey() == Esc;
 }
 
-// The next received byte, or false when none waits (after a short idle pause).
+// The next received byte, or false when none waits (after an idle pause).
 bool NextByte(char& c) {
   if (AsyncReceive(&c)) {
     ModemData = c;
     return true;
   }
-  delay(1);
+  IdlePause();
   return false;
 }
 
@@ -60,7 +60,7 @@ void PassThrough() {
     if (AsyncReceive(&b))
       ModemData = b;
     else
-      delay(1);
+      IdlePause();
   }
 }
 

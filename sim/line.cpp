@@ -25,6 +25,7 @@ FdPort::~FdPort() {
 int FdPort::Get() {
   if (closed_) return -1;
   if (pos_ == len_) {
+    BusyMs();  // what came before is answered: the wait begins
     ssize_t n;
     do n = ::read(in_, buf_, sizeof buf_); while (n < 0 && errno == EINTR);
     if (n <= 0) {
@@ -33,6 +34,7 @@ int FdPort::Get() {
     }
     len_ = size_t(n);
     pos_ = 0;
+    since_ = std::chrono::steady_clock::now();
     if (t_) t_->Received(buf_, len_);
     if (holdFd_ >= 0) {
       ::close(holdFd_);
@@ -43,6 +45,7 @@ int FdPort::Get() {
 }
 
 void FdPort::Put(const char* data, size_t n) {
+  size_t all = n;
   while (n > 0 && !closed_) {
     ssize_t w = ::write(out_, data, n);
     if (w < 0 && errno == EINTR) continue;
@@ -58,6 +61,15 @@ void FdPort::Put(const char* data, size_t n) {
     data += w;
     n -= size_t(w);
   }
+  if (t_ && !closed_) t_->Sent(all);
+}
+
+double FdPort::BusyMs() {
+  if (since_ != std::chrono::steady_clock::time_point{}) {
+    busy_ += std::chrono::steady_clock::now() - since_;
+    since_ = {};
+  }
+  return std::chrono::duration<double, std::milli>(busy_).count();
 }
 
 void FdPort::Linger(int ms) {

@@ -1,5 +1,6 @@
 // The line to the player: standard input/output, a pty, a unix or tcp socket.
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ class FdPort : public Port {
   // port owns it from here on.
   void CloseOnFirstByte(int fd) { holdFd_ = fd; }
   bool closed() const { return closed_; }
+  // The time the game spent on what it received: from each read that brought bytes to the
+  // moment it needed the next ones (working out and sending its answers), in milliseconds.
+  double BusyMs();
  private:
   int in_, out_;
   Transcript* t_;
@@ -30,6 +34,8 @@ class FdPort : public Port {
   size_t len_ = 0, pos_ = 0;
   bool closed_ = false;
   int holdFd_ = -1;
+  std::chrono::steady_clock::duration busy_{};
+  std::chrono::steady_clock::time_point since_{};  // bytes came in; epoch: waiting
 };
 
 struct Listener {

@@ -1,4 +1,5 @@
 // zdsim: the simulated game that plays the BBS side.
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -231,6 +232,7 @@ int CmdServe(const std::vector<std::string>& a) {
     end = session.Run();
     const char* why = end == Session::End::Left ? "left the game" : end == Session::End::Dropped ? "line dropped" : "line closed";
     t.Note(std::string("session ended: ") + why);
+    t.Note("answering took " + std::to_string(std::lround(port.BusyMs())) + " ms");
     std::fprintf(stderr, "zdsim: session %ld ended: %s\n", k + 1, why);
     bool last = sessions != 0 && k + 1 == sessions;
     if (end == Session::End::Left) {

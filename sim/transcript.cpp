@@ -71,8 +71,15 @@ bool Transcript::Open(const std::string& path) {
 
 void Transcript::Received(const char* data, size_t n) {
   if (!f_ || n == 0) return;
-  long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
-  std::fprintf(f_, "%ld %s\n", ms, EscapeBytes(data, n).c_str());
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+  std::fprintf(f_, "%.3f %s\n", ms, EscapeBytes(data, n).c_str());
+  std::fflush(f_);
+}
+
+void Transcript::Sent(size_t n) {
+  if (!f_ || n == 0) return;
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+  std::fprintf(f_, "#> %.3f %zu\n", ms, n);
   std::fflush(f_);
 }
 

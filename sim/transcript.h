@@ -1,5 +1,5 @@
 // The transcript of a session: every chunk of bytes received, with its time.
-// One line per chunk: milliseconds since the session began, a blank, the bytes escaped
+// One line per chunk: milliseconds since the session began (to the microsecond), a blank, the bytes escaped
 // (\r \n \t \\ and \xHH for every other byte outside printable ASCII).
 #pragma once
 #include <chrono>
@@ -20,6 +20,7 @@ class Transcript {
   ~Transcript();
   bool Open(const std::string& path);  // false when the file cannot be created
   void Received(const char* data, size_t n);
+  void Sent(size_t n);  // a line "#> <ms> <count>": the game wrote its answer of count bytes
   void Note(const std::string& what);  // a line "# what" (the session's end and its cause)
  private:
   std::FILE* f_ = nullptr;

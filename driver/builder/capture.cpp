@@ -1,6 +1,7 @@
 // The capture scanner: INPUT.ZDH read as DOS text, 80-character pieces, column helpers.
 #include "capture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -19,24 +20,19 @@ std::size_t Filled = 0;
 std::size_t Next = 0;
 bool Ended = false;  // end of file or Ctrl-Z reached
 
-// The next byte of the file, or -1 at its end (a Ctrl-Z counts as the end, for good).
-int ReadByte() {
-  if (Next == Filled) {
-    if (Ended || !File) return -1;
-    Filled = std::fread(Buffer, 1, sizeof Buffer, File);
-    Next = 0;
-    if (Filled == 0) {
-      Ended = true;
-      return -1;
-    }
-  }
-  int c = Buffer[Next++];
-  if (c == CtrlZ) {
+// Refills the buffer when it is used up; false at the end of the capture.
+bool Available() {
+  if (Next < Filled) return true;
+  if (Ended || !File) return false;
+  Filled = std::fread(Buffer, 1, sizeof Buffer, File);
+  Next = 0;
+  // A Ctrl-Z ends the capture for good: nothing behind it is ever read.
+  if (const void* z = std::memchr(Buffer, CtrlZ, Filled)) {
+    Filled = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - Buffer);
     Ended = true;
-    Next = Filled = 0;
-    return -1;
   }
-  return c;
+  if (Filled == 0) Ended = true;
+  return Filled > 0;
 }
 
 }  // namespace
@@ -60,13 +56,26 @@ void EofMsg() { ErrorExit("Unexpected EOF in input data file."); }
 
 void NextLine() {
   std::memset(Line, 0, sizeof Line);
-  int n = 0;
-  while (n < MaxPiece) {
-    int c = ReadByte();
-    if (c < 0) break;
-    if (c == '\r') continue;
-    Line[n++] = static_cast<char>(c);
-    if (c == '\n') break;
+  std::size_t n = 0;
+  // Whole runs of bytes are moved at once, up to the line feed or the room left in Line;
+  // carriage returns are then squeezed out of what was moved, and the room they leave is
+  // filled from the file.
+  while (n < MaxPiece && Available()) {
+    const unsigned char* run = Buffer + Next;
+    std::size_t len = std::min<std::size_t>(Filled - Next, MaxPiece - n);
+    const void* lf = std::memchr(run, '\n', len);
+    if (lf) len = static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - run) + 1;
+    char* to = Line + n;
+    std::memcpy(to, run, len);
+    Next += len;
+    char* end = to + len;
+    if (char* cr = static_cast<char*>(std::memchr(to, '\r', len))) {
+      char* kept = std::remove(cr, end, '\r');
+      std::fill(kept, end, '\0');
+      end = kept;
+    }
+    n = static_cast<std::size_t>(end - Line);
+    if (lf) break;
   }
   if (n == 0) EofMsg();
 }
@@ -91,8 +100,9 @@ int TextLength() {
 int GetPosition(int Start, char Ch) {
   if (Start < 0) Start = 0;
   int len = LineLength();
-  for (int i = Start; i < len; ++i)
-    if (Line[i] == Ch) return i + 1;
+  if (Start < len)
+    if (const void* at = std::memchr(Line + Start, Ch, static_cast<std::size_t>(len - Start)))
+      return static_cast<int>(static_cast<const char*>(at) - Line) + 1;
   return MaxPiece;
 }
 
@@ -108,13 +118,6 @@ int16_t NumberAt(int Column) {
   while (std::isdigit(static_cast<unsigned char>(*p))) value = (value * 10 + (*p++ - '0')) & 0xFFFF;
   if (negative) value = (0x10000 - value) & 0xFFFF;
   return static_cast<int16_t>(value);
-}
-
-bool BeginsWith(const char* Text) { return std::strncmp(Line, Text, std::strlen(Text)) == 0; }
-
-bool HasAt(int Column, const char* Text) {
-  if (Column < 0 || Column > LineLength()) return false;
-  return std::strncmp(Line + Column, Text, std::strlen(Text)) == 0;
 }
 
 void RemoveLineFeed() {

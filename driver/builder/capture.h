@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // The current line of the capture: at most 80 characters, its line feed included.
 extern char Line[81];
@@ -32,9 +33,14 @@ int LineLength();
 // The characters of Line before its line feed (or terminator).
 int TextLength();
 // Line starts with Text.
-bool BeginsWith(const char* Text);
+inline bool BeginsWith(const char* Text) {
+  return std::strncmp(Line, Text, std::strlen(Text)) == 0;
+}
 // Line holds Text from Column on.
-bool HasAt(int Column, const char* Text);
+inline bool HasAt(int Column, const char* Text) {
+  if (Column < 0 || Column > LineLength()) return false;
+  return std::strncmp(Line + Column, Text, std::strlen(Text)) == 0;
+}
 // Drops the line feed at the end of Line, if there is one.
 void RemoveLineFeed();
 // Copies Line into a text field of Size bytes, zero-filled behind the text.

@@ -26,7 +26,8 @@ void ReadPositionLine(FLEETS& f) {
 void ReadUnitsLine(FLEETS& f) {
   for (int k = 0; k < MaxUnits; ++k) f.Units[k] = 0;
   int index = GetPosition(0, ':') + 2;
-  while (index + 1 < TextLength() && !(Line[index] == ' ' && Line[index + 1] == ' ')) {
+  const int end = TextLength();
+  while (index + 1 < end && !(Line[index] == ' ' && Line[index + 1] == ' ')) {
     for (int k = 0; k < MaxUnits; ++k) {
       if (Line[index] == UnitList[k][0] && Line[index + 1] == UnitList[k][1]) {
         f.Units[k] = NumberAt(index + 3);

@@ -17,6 +17,17 @@ constexpr int MaxRecords = 32767;
 // when the program ends through ErrorExit.
 std::unique_ptr<SafeFile> Report;
 
+// Records go out a block at a time.
+constexpr int BlockRecords = 256;
+char Block[BlockRecords][MaxReptLineLength];
+int Blocked = 0;
+
+void WriteBlock() {
+  if (Blocked > 0)
+    std::fwrite(Block, sizeof Block[0], static_cast<std::size_t>(Blocked), Report->get());
+  Blocked = 0;
+}
+
 }  // namespace
 
 void WriteReportFile() {
@@ -28,18 +39,22 @@ void WriteReportFile() {
     ErrorExit("Unable to open REPORT.ZDH file for output.");
   }
   NumReptLines = 0;
+  Blocked = 0;
   for (;;) {
-    RemoveLineFeed();
-    char record[MaxReptLineLength];
-    std::memset(record, ' ', sizeof record);
-    std::memcpy(record, Line, std::strlen(Line));
+    // The line without its line feed, padded with blanks to 80 characters.
+    std::size_t length = std::strlen(Line);
+    if (length > 0 && Line[length - 1] == '\n') Line[--length] = 0;
     if (NumReptLines < MaxRecords) {
-      std::fwrite(record, sizeof record, 1, Report->get());
+      char* record = Block[Blocked];
+      std::memcpy(record, Line, length);
+      std::memset(record + length, ' ', MaxReptLineLength - length);
+      if (++Blocked == BlockRecords) WriteBlock();
       ++NumReptLines;
     }
     if (BeginsWith("MAIN MENU")) break;
     NextLine();
   }
+  WriteBlock();
 }
 
 void CommitReportFile() {

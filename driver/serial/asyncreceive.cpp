@@ -35,11 +35,16 @@ void ShowEscapeSequence() {
       if (key == 0) getch();
       continue;
     }
-    delay(1);
+    IdlePause();
   }
 }
 
 }  // namespace
+
+void IdlePause() {
+  // An escape sequence taken whole may leave more behind it: then there is no pause.
+  if (Async[Port - 1].Buffer_Used.load(std::memory_order_acquire) == 0) IdleWait(10);
+}
 
 int AsyncReceive(char* Data) {
   char c;

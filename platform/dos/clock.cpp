@@ -1,6 +1,14 @@
 #include "clock.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "conio.h"
 
 namespace dosplat {
 namespace {
@@ -18,6 +26,21 @@ RealClock& DefaultClock() {
 
 std::atomic<Clock*> installed{nullptr};
 
+// A timer of this thread fires when it is due, not up to the host's default slack later.
+void SharpTimers() {
+  thread_local const bool set = [] {
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    return true;
+  }();
+  (void)set;
+}
+
+// Readable after WakeIdle until an idle wait has seen it.
+int WakeFd() {
+  static int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  return fd;
+}
+
 }  // namespace
 
 RealClock::RealClock() : start_ns_(MonotonicNs()) {}
@@ -25,9 +48,29 @@ RealClock::RealClock() : start_ns_(MonotonicNs()) {}
 uint64_t RealClock::Millis() { return (MonotonicNs() - start_ns_) / 1000000ull; }
 
 void RealClock::Sleep(unsigned ms) {
+  SharpTimers();
   timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&ts, &ts) != 0) {
   }
+}
+
+void RealClock::Idle(unsigned ms) {
+  SharpTimers();
+  pollfd fds[2] = {{WakeFd(), POLLIN, 0}, {KeyWaitFd(), POLLIN, 0}};
+  if (fds[0].fd < 0) {
+    Sleep(ms);
+    return;
+  }
+  if (poll(fds, 2, static_cast<int>(ms)) > 0 && (fds[0].revents & POLLIN)) {
+    uint64_t count;
+    (void)!read(fds[0].fd, &count, sizeof count);
+  }
+}
+
+void WakeIdle() {
+  int fd = WakeFd();
+  uint64_t one = 1;
+  if (fd >= 0) (void)!write(fd, &one, sizeof one);
 }
 
 Clock& CurrentClock() {
@@ -39,7 +82,16 @@ void InstallClock(Clock* clock) { installed.store(clock, std::memory_order_relea
 
 }  // namespace dosplat
 
-void delay(unsigned ms) { dosplat::CurrentClock().Sleep(ms); }
+// What the program wrote shows on the screen by the time it waits.
+void delay(unsigned ms) {
+  std::fflush(stdout);
+  dosplat::CurrentClock().Sleep(ms);
+}
+
+void IdleWait(unsigned ms) {
+  std::fflush(stdout);
+  dosplat::CurrentClock().Idle(ms);
+}
 
 uint32_t BiosTicks() {
   // 1193182 / 65536 ticks per second.

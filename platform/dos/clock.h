@@ -12,14 +12,17 @@ class Clock {
   virtual ~Clock() = default;
   virtual uint64_t Millis() = 0;           // milliseconds since the clock started
   virtual void Sleep(unsigned ms) = 0;     // wait that long
+  // Wait at most that long: less when a key is pressed or a device raises an interrupt.
+  virtual void Idle(unsigned ms) { Sleep(ms); }
 };
 
-// Host monotonic time.
+// Host monotonic time; pauses as exact as the host allows.
 class RealClock : public Clock {
  public:
   RealClock();
   uint64_t Millis() override;
   void Sleep(unsigned ms) override;
+  void Idle(unsigned ms) override;
 
  private:
   uint64_t start_ns_;
@@ -40,9 +43,15 @@ Clock& CurrentClock();
 // Installs a clock (nullptr returns to the real one). The caller keeps ownership.
 void InstallClock(Clock* clock);
 
+// Something came in (a device raised an interrupt): an idle wait ends. Any thread may call it.
+void WakeIdle();
+
 }  // namespace dosplat
 
 // DOS run-time vocabulary.
 void delay(unsigned ms);
+// A pause while waiting for input, like a halt until the next interrupt: at most ms, and over
+// as soon as a key is pressed or a device raises an interrupt.
+void IdleWait(unsigned ms);
 // The BIOS tick counter at 0040:006C: 18.2 ticks a second (1193182 / 65536 Hz).
 uint32_t BiosTicks();

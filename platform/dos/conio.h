@@ -36,12 +36,16 @@ class Keyboard {
   virtual ~Keyboard() = default;
   virtual bool Hit() = 0;
   virtual int Get() = 0;
+  // A descriptor that turns readable when a key comes, or -1 when keys cannot be waited for.
+  virtual int WaitFd() { return -1; }
 };
 
 // Installs a keyboard (nullptr returns to the terminal). The caller keeps ownership.
 void InstallKeyboard(Keyboard* keyboard);
 // The keyboard installed now (nullptr: the terminal).
 Keyboard* InstalledKeyboard();
+// The current keyboard's WaitFd.
+int KeyWaitFd();
 
 // Puts the terminal back as it was found; safe to call more than once and from a signal.
 void RestoreConsole();

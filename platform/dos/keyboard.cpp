@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -70,14 +71,28 @@ int ReadByte() {
   }
 }
 
+uint64_t NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
+}
+
 class TerminalKeyboard : public Keyboard {
  public:
   bool Hit() override {
     Init();
-    std::fflush(stdout);
     if (pendingScan >= 0 || lookahead >= 0) return true;
     if (inputEnded) return false;
-    if (!Readable(0)) return false;
+    // A key shows up here at most a millisecond after it came, as a key shows up on the PC
+    // once its interrupt has run: a wait that looks between every two received bytes does
+    // not ask the host each time it finds nothing. Output goes out at the same moments.
+    uint64_t now = NowNs();
+    if (now - lastEmptyLook_ < kLookEveryNs) return false;
+    std::fflush(stdout);
+    if (!Readable(0)) {
+      lastEmptyLook_ = now;
+      return false;
+    }
     if (isTty) return true;
     // Non-terminal input: readable also at its end, which holds no key.
     lookahead = ReadByte();
@@ -86,6 +101,15 @@ class TerminalKeyboard : public Keyboard {
       return false;
     }
     return true;
+  }
+
+  static constexpr uint64_t kLookEveryNs = 1000000;
+  uint64_t lastEmptyLook_ = 0;
+
+  int WaitFd() override {
+    Init();
+    // Input that has ended stays readable and would never let a wait begin.
+    return inputEnded ? -1 : STDIN_FILENO;
   }
 
   int Get() override {
@@ -155,6 +179,7 @@ Keyboard& Current() {
 void InstallKeyboard(Keyboard* keyboard) { installed.store(keyboard); }
 
 Keyboard* InstalledKeyboard() { return installed.load(); }
+int KeyWaitFd() { return Current().WaitFd(); }
 
 void RestoreConsole() {
   if (rawOn.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &saved);

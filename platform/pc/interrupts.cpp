@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "clock.h"
 #include "pic8259.h"
 
 namespace pcplat {
@@ -45,6 +46,7 @@ void Deliver() {
       cpu.wakeCv.wait(lock, [&] { return cpu.wake; });
       cpu.wake = false;
     }
+    bool ran = false;
     for (;;) {
       std::lock_guard<std::mutex> running(cpu.flag);
       int vector = Pic().Acknowledge();
@@ -53,7 +55,10 @@ void Deliver() {
       if (h) h();
       else Pic().EndOfInterrupt();  // what the BIOS's default handler does
       cpu.delivered.fetch_add(1, std::memory_order_relaxed);
+      ran = true;
     }
+    // As on the PC, an interrupt ends the main program's halt.
+    if (ran) dosplat::WakeIdle();
   }
 }
 

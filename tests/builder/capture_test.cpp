@@ -1,8 +1,12 @@
 // The capture scanner: DOS text lines in 80-character pieces, column helpers, header, report.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "builder_support.h"
 #include "capture.h"
+#include "safefile.h"
 
 namespace {
 
@@ -157,6 +161,21 @@ TEST_F(BuilderTest, FailedBuildKeepsTheOldReportAndYear) {
   EXPECT_EQ(ReadFileBytes("REPORT.ZDH"), "old report");
   EXPECT_EQ(CurrYear, 0);
   EXPECT_FALSE(std::filesystem::exists("CONFIG.ZDH"));
+}
+
+TEST_F(BuilderTest, ReportThatCannotBeFlushedToTheDiskFailsTheBuild) {
+  WriteFileBytes("REPORT.ZDH", "old report");
+  WriteFileBytes("CONFIG.ZDH", "1 2 0 3000 0 3011");
+  SafeFile::Sync = [](int) {
+    errno = EIO;
+    return -1;
+  };
+  std::optional<std::string> error = Build(Capture());
+  SafeFile::Sync = ::fsync;
+  EXPECT_EQ(error, "Unable to write REPORT.ZDH file; the old file is kept.");
+  EXPECT_EQ(ReadFileBytes("REPORT.ZDH"), "old report");
+  EXPECT_EQ(ReadFileBytes("CONFIG.ZDH"), "1 2 0 3000 0 3011");
+  EXPECT_FALSE(std::filesystem::exists("REPORT.ZDH.new"));
 }
 
 TEST_F(BuilderTest, EverySectionIsSearchedAfterTheOneBefore) {

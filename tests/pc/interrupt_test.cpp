@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "board_fixture.h"
+#include "clock.h"
+#include "conio.h"
 #include "interrupts.h"
 
 namespace {
@@ -42,6 +44,32 @@ class InterruptTest : public BoardTest {
     return Eventually([] { return inportb(0x2FD) & 0x01; });
   }
 };
+
+// A keyboard that never has a key and cannot be waited for.
+class NoKeys : public dosplat::Keyboard {
+ public:
+  bool Hit() override { return false; }
+  int Get() override { return 27; }
+};
+
+TEST_F(InterruptTest, AnInterruptEndsTheProgramsIdleWait) {
+  NoKeys keys;
+  dosplat::InstallKeyboard(&keys);
+  outportb(kBase + 4, 0x0B);
+  IdleWait(0);  // what earlier interrupts left is seen
+  std::thread game([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Send("a", 1);
+  });
+  auto start = std::chrono::steady_clock::now();
+  IdleWait(20000);
+  auto waited = std::chrono::steady_clock::now() - start;
+  game.join();
+  dosplat::InstallKeyboard(nullptr);
+  EXPECT_EQ(calls.load(), 1);
+  EXPECT_GE(waited, std::chrono::milliseconds(15)) << "the wait did not wait";
+  EXPECT_LT(waited, std::chrono::seconds(10)) << "the wait ran to its end";
+}
 
 TEST_F(InterruptTest, OnlyWithOut2) {
   outportb(kBase + 4, 0x03);  // DTR, RTS, no OUT2

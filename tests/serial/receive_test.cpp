@@ -99,6 +99,20 @@ TEST_F(ReceiveTest, OverlongSequenceEndsAtItsBound) {
   EXPECT_EQ(c, '1');
 }
 
+TEST_F(ReceiveTest, NoIdlePauseWhileTextWaitsBehindASequence) {
+  SendFromGame("\x1b[0mA");
+  ASSERT_TRUE(RingHolds(5));
+  char c = 0;
+  EXPECT_EQ(AsyncReceive(&c), 0);  // the sequence, taken whole
+  uint64_t before = clock_.Millis();
+  IdlePause();
+  EXPECT_EQ(clock_.Millis(), before);
+  EXPECT_EQ(AsyncReceive(&c), 1);
+  EXPECT_EQ(c, 'A');
+  IdlePause();  // now nothing is left: a pause
+  EXPECT_GT(clock_.Millis(), before);
+}
+
 TEST_F(ReceiveTest, NothingWaiting) {
   char c = 'q';
   EXPECT_EQ(AsyncReceive(&c), 0);

@@ -8,7 +8,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -121,6 +123,58 @@ TEST(PtyMode, ServesSessionsOnThePtyItPrints) {
   EXPECT_NE(dump.find(" taxrate=43 "), std::string::npos) << dump.substr(0, 200);
   EXPECT_NE(dump.find(" year=3013 "), std::string::npos);
   EXPECT_EQ(Output(std::string(ZDSIM_BINARY) + " transcript " + transcript), sent);
+}
+
+// The transcript's last note tells how long the game took over its answers: with a pause
+// before every answer, at least those pauses, and never more than the session lasted.
+TEST(PtyMode, TranscriptNotesTheTimeTheGameTookToAnswer) {
+  TempDir dir;
+  std::string state = dir.path + "/g.state", transcript = dir.path + "/t.log";
+  ASSERT_EQ(std::system((std::string(ZDSIM_BINARY) + " new " + state + " --seed 3").c_str()), 0);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  Child child;
+  pid_t pid = child.pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    execl(ZDSIM_BINARY, "zdsim", "serve", state.c_str(), "--pty", "--delay-ms", "40",
+          "--transcript", transcript.c_str(), nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  std::string path;
+  char c;
+  while (read(out[0], &c, 1) == 1 && c != '\n') path += c;
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios t{};
+  tcgetattr(fd, &t);
+  cfmakeraw(&t);
+  tcsetattr(fd, TCSANOW, &t);
+  auto begun = std::chrono::steady_clock::now();
+  const std::string keys[] = {"\r", "\r", "\r", "\r", "n\r", "y\r", "n\r", "y\r", "q; y\r"};
+  const char* waits[] = {"Press Return", "Introduction", "(Press Return)", "undeleted reports",
+                         "delete ALL", "undeleted messages", "delete ALL", "MAIN COMMAND", "back to"};
+  std::string got;
+  for (size_t i = 0; i < 9; ++i) {
+    ASSERT_EQ(write(fd, keys[i].data(), keys[i].size()), ssize_t(keys[i].size()));
+    ASSERT_TRUE(ReadUntil(fd, waits[i], got)) << "waiting for " << waits[i] << " in\n" << got;
+    got = got.substr(got.find(waits[i]) + 1);
+  }
+  close(fd);
+  waitpid(pid, nullptr, 0);
+  child.pid = -1;
+  double lasted = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+  close(out[0]);
+  std::ifstream in(transcript);
+  std::string line, note;
+  while (std::getline(in, line))
+    if (line.rfind("# answering took ", 0) == 0) note = line;
+  ASSERT_FALSE(note.empty());
+  long ms = std::atol(note.c_str() + std::strlen("# answering took "));
+  EXPECT_GE(ms, 9 * 40) << note;
+  EXPECT_LE(ms, lasted) << note;
 }
 
 }  // namespace

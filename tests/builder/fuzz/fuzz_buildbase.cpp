@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "safefile.h"
 #include "zdhinout.h"
 
 namespace {
@@ -27,6 +28,8 @@ struct BuildStopped {};
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static char dir[] = "/tmp/zdh-fuzz-XXXXXX";
   if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
+  // Scratch files need not survive a power cut; flushing them would only slow the search.
+  SafeFile::Sync = [](int) { return 0; };
   return 0;
 }
 
