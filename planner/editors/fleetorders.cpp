@@ -51,14 +51,8 @@ int ConfirmOrders(TOrderScreens& screens, int Fleet, int& Index) {
 std::vector<int> WalkList(int SortOrder) {
   std::vector<int> list;
   for (int f = 1; f <= NumFleets && f < FleetSlots; ++f) {
-    FLEETS& fleet = Fleets[f];
-    if (fleet.Mission == 13) {
-      if (const int target = JoinedFleet(f)) {
-        fleet.XDest = Fleets[target].XDest;
-        fleet.YDest = Fleets[target].YDest;
-      }
-    }
-    if (fleet.XCord != 0) list.push_back(f);
+    TakeJoinDestination(f);
+    if (Fleets[f].XCord != 0) list.push_back(f);
   }
   const int order = SortOrder >= 0 && SortOrder < 4 ? SortOrder : 1;
   SortItems(list.data(), static_cast<int>(list.size()), FleetSortFcns[order]);

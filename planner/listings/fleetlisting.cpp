@@ -63,6 +63,15 @@ int JoinedFleet(int Fleet) {
   return target >= 1 && target < FleetSlots ? target : 0;
 }
 
+void TakeJoinDestination(int Fleet) {
+  FLEETS& fleet = Fleets[Fleet];
+  if (fleet.Mission != 13) return;
+  if (const int target = JoinedFleet(Fleet)) {
+    fleet.XDest = Fleets[target].XDest;
+    fleet.YDest = Fleets[target].YDest;
+  }
+}
+
 void FillFleetList(const FLEETSDATA& data, DISPLAYPARMS& list) {
   list.Heading1 = FleetHeading1;
   list.Heading2 = FleetHeading2;
@@ -75,13 +84,8 @@ void FillFleetList(const FLEETSDATA& data, DISPLAYPARMS& list) {
   const int xDest = ReadNumber(FieldText(data.XDest).c_str());
   const int yDest = ReadNumber(FieldText(data.YDest).c_str());
   for (int f = 1; f <= NumFleets && f < FleetSlots; ++f) {
-    FLEETS& fleet = Fleets[f];
-    if (fleet.Mission == 13) {
-      if (const int target = JoinedFleet(f)) {
-        fleet.XDest = Fleets[target].XDest;
-        fleet.YDest = Fleets[target].YDest;
-      }
-    }
+    TakeJoinDestination(f);
+    const FLEETS& fleet = Fleets[f];
     if (fleet.XCord == 0) continue;
     bool selected = true;
     if (byMission)

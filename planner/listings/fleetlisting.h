@@ -24,6 +24,9 @@ extern CompareFunction FleetSortFcns[4];
 // The fleet that fleet F joins, or 0 when its JoinTo names no fleet slot.
 int JoinedFleet(int Fleet);
 
+// A joining fleet (mission 13) takes its target's destination, kept in its record.
+void TakeJoinDestination(int Fleet);
+
 // Fills the list record: the selected fleets sorted, then the totals line (fleet 0).
 // Joining fleets take their target's destination on the way (kept in the records).
 void FillFleetList(const FLEETSDATA& data, DISPLAYPARMS& list);

@@ -14,7 +14,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "planner"))
-from tmux_e2e import Session, started  # noqa: E402
+from tmux_e2e import Session, read_database, started  # noqa: E402
 from tmux_fleet_orders import open_fleet, type_field  # noqa: E402
 
 ESC = b"\x1b"
@@ -54,18 +54,6 @@ def split_fields(text):
     if word:
         words.append(word)
     return words
-
-
-def database(bin_dir, workdir):
-    """DATABASE.ZDH as {kind: {n: {key: value}}}, read by zdh_dbdump."""
-    out = {}
-    for line in run(os.path.join(bin_dir, "zdh_dbdump"), cwd=workdir).splitlines():
-        words = line.split(" ")
-        kind = words[0]
-        n = int(words[1]) if len(words) > 1 and words[1].isdigit() else 0
-        fields = dict(w.partition("=")[::2] for w in words[1:] if "=" in w)
-        out.setdefault(kind, {})[n] = fields
-    return out
 
 
 class Phase:
@@ -229,8 +217,9 @@ def main():
 
         phase = Phase(bin_dir, workdir, "input")
         assert phase.status == 0, phase.text()[-3000:]
-        db = database(bin_dir, workdir)
-        assert len(db["fleet"]) == len(before["fleet"]), db
+        db = read_database(os.path.join(bin_dir, "zdh_dbdump"), workdir)
+        fleets = [key[1] for key in db if key[0] == "fleet"]
+        assert sorted(fleets) == sorted(before["fleet"]), (fleets, before["fleet"])
 
         plan_orders(bin_dir, workdir)
 

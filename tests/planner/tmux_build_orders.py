@@ -10,27 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-from tmux_e2e import Session, TIMEOUT, started
-
-
-def database(dbdump, workdir):
-    """DATABASE.ZDH as records: {"head": {...}, ("planet", 1): {...}, ...}."""
-    text = subprocess.run([dbdump], cwd=workdir, check=True, stdout=subprocess.PIPE,
-                          text=True, timeout=TIMEOUT).stdout
-    records = {}
-    for line in text.splitlines():
-        words = line.split()
-        fields = dict(w.split("=", 1) for w in words[1:] if "=" in w)
-        key = words[0] if words[0] == "head" else (words[0], int(words[1]))
-        records[key] = fields
-    return records
-
-
-def quit_planner(s):
-    s.keys("M-c")
-    s.wait_text("Quit")
-    s.keys("q")
-    assert s.wait_exit() == 0
+from tmux_e2e import Session, TIMEOUT, quit_planner, read_database as database, started
 
 
 def row_of(rows, text):

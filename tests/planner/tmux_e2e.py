@@ -81,6 +81,28 @@ def sh_quote(s):
     return "'" + s.replace("'", "'\\''") + "'"
 
 
+def read_database(dbdump, workdir):
+    """DATABASE.ZDH, printed by zdh_dbdump, as records: {"head": {...}, ("planet", 1): {...},
+    ("fleet", 5): {...}, ("starbase", 3): {...}}."""
+    text = subprocess.run([dbdump], cwd=workdir, check=True, stdout=subprocess.PIPE,
+                          text=True, timeout=TIMEOUT).stdout
+    records = {}
+    for line in text.splitlines():
+        words = line.split()
+        fields = dict(w.split("=", 1) for w in words[1:] if "=" in w)
+        key = words[0] if words[0] == "head" else (words[0], int(words[1]))
+        records[key] = fields
+    return records
+
+
+def quit_planner(session):
+    """Control, Quit: the planner saves and ends with status 0."""
+    session.keys("M-c")
+    session.wait_text("Quit")
+    session.keys("q")
+    assert session.wait_exit() == 0
+
+
 def started(session):
     return session.wait_for(lambda rows: rows[0].startswith(" Control ")
                             and "F1 Help" in rows[24], "the menu bar and status line")

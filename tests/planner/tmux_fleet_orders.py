@@ -13,7 +13,7 @@ import sys
 import tempfile
 import time
 
-from tmux_e2e import TIMEOUT, Session, started
+from tmux_e2e import TIMEOUT, Session, quit_planner, read_database, started
 
 # The per-fleet dialog: 58 columns centred across 80, its title bar on the terminal's row 2
 # (desktop row 1, under the menu bar).
@@ -110,26 +110,10 @@ def open_fleet(session, number):
     session.keys("Enter")
 
 
-def quit_planner(session):
-    session.keys("M-c")
-    session.wait_text("Quit")
-    session.keys("q")
-    assert session.wait_exit() == 0
-
-
 def database(dbdump, workdir):
-    """The fleets of DATABASE.ZDH by number, each a dict of its fields, and the head line."""
-    out = subprocess.run([dbdump], cwd=workdir, check=True, stdout=subprocess.PIPE,
-                         text=True).stdout
-    fleets, head = {}, {}
-    for line in out.splitlines():
-        words = line.split()
-        values = dict(w.split("=", 1) for w in words if "=" in w)
-        if words[0] == "fleet":
-            fleets[int(words[1])] = values
-        elif words[0] == "head":
-            head = values
-    return head, fleets
+    """The head line of DATABASE.ZDH and its fleets by number, each a dict of its fields."""
+    records = read_database(dbdump, workdir)
+    return records["head"], {key[1]: r for key, r in records.items() if key[0] == "fleet"}
 
 
 def case_fleet_detach_and_move(zdhelp, dbdump, workdir):
