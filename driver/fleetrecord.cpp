@@ -2,6 +2,7 @@
 // not given again when the output phase runs once more.
 #include <cstdio>
 
+#include "dosfile.h"
 #include "issueorders.h"
 #include "zdhinout.h"
 
@@ -11,5 +12,7 @@ void WriteFleetRecord(int16_t n) {
   long at = static_cast<long>(Fleet1Position) + static_cast<long>(sizeof(FLEETS)) * (n - 1);
   if (std::fseek(File, at, SEEK_SET) != 0) return;
   std::fwrite(&Fleets[n], sizeof(FLEETS), 1, File);
+  // On the disk before the next order: a rerun after a power cut must find the order cleared.
   std::fflush(File);
+  _commit(fileno(File));
 }

@@ -1,5 +1,7 @@
 #include "dosfile.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <new>
 
@@ -70,3 +72,7 @@ std::FILE* dosfopen(const char* name, const char* mode) {
   }
   return f;
 }
+
+int (*CommitHandle)(int handle) = ::fsync;
+
+int _commit(int handle) { return CommitHandle(handle) == 0 ? 0 : -1; }

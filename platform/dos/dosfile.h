@@ -5,3 +5,9 @@
 #include <cstdio>
 
 std::FILE* dosfopen(const char* name, const char* mode);
+
+// DOS's commit of an open file (int 21h, function 68h): what was written through `handle` goes
+// to the disk before the call returns. 0 on success, -1 on failure.
+int _commit(int handle);
+// What _commit asks of the host; tests put their own here.
+extern int (*CommitHandle)(int handle);

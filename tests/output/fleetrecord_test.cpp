@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "dosfile.h"
 #include "issueorders.h"
 #include "scratch.h"
 #include "zdhinout.h"
@@ -68,6 +70,28 @@ TEST_F(FleetRecord, OnlyTheRecordChanges) {
   EXPECT_EQ(+Fleets[1].Units[FullTT], 10);
   EXPECT_EQ(+Fleets[3].Units[FullTT], 30);
   EXPECT_EQ(+Starbases[1].XCord, 4);
+}
+
+TEST_F(FleetRecord, EachRecordIsOnTheDiskBeforeTheNextOrder) {
+  // The commit comes after the record reached the file, once per record, on the database.
+  std::vector<std::string> committed;
+  static std::vector<std::string>* seen;
+  seen = &committed;
+  const auto host = CommitHandle;
+  CommitHandle = [](int handle) {
+    seen->push_back(handle == fileno(File) ? ReadFile("DATABASE.ZDH") : "another file");
+    return 0;
+  };
+  Fleets[2].LoadTT = 0;
+  Fleets[2].Units[FullTT] = 77;
+  WriteFleetRecord(2);
+  Fleets[3].Created = 0;
+  WriteFleetRecord(3);
+  CommitHandle = host;
+  ASSERT_EQ(committed.size(), 2u);
+  const std::size_t at = static_cast<std::size_t>(Fleet1Position) + sizeof(FLEETS);
+  EXPECT_EQ(std::memcmp(committed[0].data() + at, &Fleets[2], sizeof(FLEETS)), 0);
+  EXPECT_EQ(committed[1], ReadFile("DATABASE.ZDH"));
 }
 
 TEST_F(FleetRecord, FirstAndLastRecord) {
