@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "sendall.h"
+
 namespace zdproxy {
 
 const char* const kLineInUse =
@@ -22,22 +24,8 @@ namespace {
 
 constexpr std::size_t kWaitingLimit = 1 << 20;
 
-void WriteAll(int fd, const char* bytes, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = ::send(fd, bytes, n, MSG_NOSIGNAL);
-    if (w > 0) {
-      bytes += w;
-      n -= static_cast<std::size_t>(w);
-      continue;
-    }
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, 5000) > 0) continue;
-    }
-    return;  // the driver is not reading: what it misses, a modem would have lost too
-  }
-}
+// What the driver misses while it is not reading, a modem would have lost too.
+void WriteAll(int fd, const char* bytes, std::size_t n) { SendAll(fd, bytes, n, 5000); }
 
 }  // namespace
 

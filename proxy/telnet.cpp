@@ -13,6 +13,8 @@
 
 #include <libtelnet.h>
 
+#include "sendall.h"
+
 namespace zdproxy {
 namespace {
 
@@ -169,20 +171,8 @@ void TelnetConnection::Event(telnet_event_t* ev) {
 }
 
 void TelnetConnection::Write(const char* bytes, std::size_t n) {
-  while (n > 0 && fd_ >= 0) {
-    ssize_t w = ::send(fd_, bytes, n, MSG_NOSIGNAL);
-    if (w > 0) {
-      bytes += w;
-      n -= static_cast<std::size_t>(w);
-      continue;
-    }
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd_, POLLOUT, 0};
-      if (::poll(&p, 1, 10000) > 0) continue;  // a peer that takes nothing for so long is gone
-    }
-    Close();
-  }
+  // A peer that takes nothing for so long is gone.
+  if (fd_ >= 0 && !SendAll(fd_, bytes, n, 10000)) Close();
 }
 
 int ConnectTcp(const std::string& host, const std::string& port, int timeoutMs, std::string* error) {

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "errorexit_throws.h"
+#include "gamecheck.h"
 #include "gateway.h"
 #include "scratch.h"
 #include "simgame.h"
@@ -42,50 +43,6 @@ bool DirectoryExists(const std::string& path) {
 std::string DirectoryOf(const std::string& lineName) {
   std::string path = lineName.substr(5);  // after "unix:"
   return path.substr(0, path.rfind('/'));
-}
-
-std::string OwnerText(int owner) {
-  if (owner == 0) return "None";
-  if (owner < 0) return "?";
-  return "#" + std::to_string(owner);
-}
-
-// DATABASE.ZDH against the game's own state.
-void ExpectDatabaseHoldsTheGame(const SimGame& game) {
-  ClearTables();
-  LoadBase();
-  LoadCFGData();
-  DumpRecord g = game.Dump("game")[0];
-  EXPECT_EQ(CurrYear, g.Int("year"));
-  EXPECT_STREQ(MyOwnerId, g.Str("owner").c_str());
-  EXPECT_EQ(TaxRate, g.Int("taxrate"));
-  std::vector<DumpRecord> planets = game.Dump("planet");
-  ASSERT_EQ(NumPlanets, static_cast<int>(planets.size()));
-  for (const DumpRecord& p : planets) {
-    const PLANETS& r = Planets[p.Int("n")];
-    SCOPED_TRACE("planet " + p.Str("n"));
-    EXPECT_STREQ(r.Name, p.Str("name").c_str());
-    EXPECT_EQ(std::string(r.Owner), OwnerText(p.Int("owner")));
-    EXPECT_EQ(+r.XCord, p.Int("x"));
-    EXPECT_EQ(+r.YCord, p.Int("y"));
-  }
-  std::vector<DumpRecord> fleets = game.Dump("fleet");
-  ASSERT_FALSE(fleets.empty());
-  for (const DumpRecord& f : fleets) {
-    const FLEETS& r = Fleets[f.Int("n")];
-    SCOPED_TRACE("fleet " + f.Str("n"));
-    EXPECT_EQ(+r.XCord, f.Int("x"));
-    EXPECT_EQ(+r.YCord, f.Int("y"));
-    EXPECT_EQ(+r.Speed, f.Int("speed"));
-    EXPECT_EQ(+r.ROE, f.Int("roe"));
-    std::string units = f.Str("units");
-    for (int u = 0; u < MaxUnits; ++u) {
-      std::string key = std::string(UnitText[u]) + ":";
-      std::size_t at = units.find(key);
-      ASSERT_NE(at, std::string::npos);
-      EXPECT_EQ(+r.Units[u], std::stoi(units.substr(at + key.size()))) << UnitText[u];
-    }
-  }
 }
 
 // The first fleet with a warship: a new ROE is an order the game takes from it.
@@ -171,7 +128,7 @@ TEST(Gateway, InputAndOutputPhasesFromTheCommandKey) {
 
   ASSERT_TRUE(zdtest::PhaseFromTheCommandKey(w, 'i')) << gw->Output().substr(gw->Output().size() - 3000);
   EXPECT_NE(gw->Output().find("[zdhproxy] zdhinout input ended (status 0)."), std::string::npos);
-  ExpectDatabaseHoldsTheGame(game);
+  zdtest::ExpectDatabaseHoldsTheGame(game);
 
   int fleet = Warship(game);
   ASSERT_GT(fleet, 0);
@@ -383,7 +340,7 @@ TEST(Gateway, RelayModeHoldsTheClientsKeysWhileTheHelperTypes) {
   EXPECT_EQ(received.find("zz"), leave + 5) << received;  // released after the helper's last keys
   std::string seen = client.Got();
   EXPECT_EQ(seen.find(typing), seen.rfind(typing));  // one notice, not one per key
-  ExpectDatabaseHoldsTheGame(game);
+  zdtest::ExpectDatabaseHoldsTheGame(game);
 
   gw->Signal(SIGTERM);
   EXPECT_EQ(gw->Wait(30000), 0);
