@@ -1,7 +1,6 @@
 #include "buildorders.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -30,15 +29,6 @@ namespace {
 constexpr int MaxBuildCount = 999;
 constexpr int BuildPointsExceeded = 16;
 constexpr int BadBuildValue = 17;
-
-bool SameNameNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 }  // namespace
 
@@ -137,7 +127,7 @@ void BuildOrders(TOrderScreens& screens) {
   bool cancelled = false;
   for (const int P : own) {
     const std::string name = FieldText(data->Name);
-    if (!name.empty() && !SameNameNoCase(name, FieldText(Planets[P].Name))) continue;
+    if (!name.empty() && CompareNoCase(name, FieldText(Planets[P].Name)) != 0) continue;
     if (data->X[0] != 0 && (ReadNumber(data->X) != Planets[P].XCord ||
                             ReadNumber(data->Y) != Planets[P].YCord))
       continue;

@@ -21,6 +21,8 @@ namespace {
 
 const PLANETS& P(const void* item) { return Planets[*static_cast<const int*>(item)]; }
 
+}  // namespace
+
 int CompareNoCase(const std::string& a, const std::string& b) {
   for (std::size_t i = 0;; ++i) {
     const int ca = i < a.size() ? std::tolower(static_cast<unsigned char>(a[i])) : 0;
@@ -28,8 +30,6 @@ int CompareNoCase(const std::string& a, const std::string& b) {
     if (ca != cb || ca == 0) return ca - cb;
   }
 }
-
-}  // namespace
 
 int PlanetNameSort(const void* a, const void* b) {
   const PLANETS& p1 = P(a);

@@ -1,6 +1,8 @@
 // The planet listing: selection, the five sorts, the totals in planet 0 and the print line.
 #pragma once
 
+#include <string>
+
 #include "displayparms.h"
 
 struct PLANETSDATA {
@@ -11,6 +13,9 @@ struct PLANETSDATA {
 
 extern const char PlanetHeading1[];
 extern const char PlanetHeading2[];
+
+// Planet names compared without regard to letter case: negative, 0 or positive.
+int CompareNoCase(const std::string& a, const std::string& b);
 
 int PlanetNameSort(const void* a, const void* b);
 int PlanetLocationSort(const void* a, const void* b);

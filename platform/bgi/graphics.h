@@ -3,13 +3,7 @@
 // and the figures. Coordinates are pixels relative to the current viewport.
 #pragma once
 
-#ifndef ZDH_COLORS_DEFINED
-#define ZDH_COLORS_DEFINED
-enum COLORS {
-  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
-};
-#endif
+#include "colors.h"
 
 enum graphics_drivers { DETECT = 0, EGA = 3, HERCMONO = 7, VGA = 9 };
 

@@ -4,14 +4,7 @@
 
 #include <cstdarg>
 
-// The same 16 colours name the graphics palette; whichever header comes first defines them.
-#ifndef ZDH_COLORS_DEFINED
-#define ZDH_COLORS_DEFINED
-enum COLORS {
-  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
-};
-#endif
+#include "colors.h"
 
 void clrscr();
 void gotoxy(int x, int y);     // 1-based column and row
