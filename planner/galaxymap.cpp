@@ -3,19 +3,10 @@
 #include "buildorders.h"
 #include "fleetorders.h"
 #include "orderscreens.h"
+#include "planetlisting.h"
 #include "plannerstate.h"
 #include "tvcommands.h"
 #include "zdcomm.h"
-
-namespace {
-
-int PlanetAt(int x, int y) {
-  for (int p = 1; p <= NumPlanets; ++p)
-    if (Planets[p].XCord == x && Planets[p].YCord == y) return p;
-  return 0;
-}
-
-}  // namespace
 
 void GalaxyMapHandOff(TOrderScreens& screens, int View, int Asset, const MapRun& runMap) {
   for (;;) {

@@ -1,6 +1,7 @@
 #include "fleetrules.h"
 
 #include "fleetfields.h"
+#include "planetlisting.h"
 #include "plannerstate.h"
 
 namespace {
@@ -22,12 +23,6 @@ bool AimedAtPlanet(int mission) {
 
 bool IsFleet(int n) { return n >= 1 && n <= NumFleets && Fleets[n].XCord != 0; }
 bool IsStarbase(int n) { return n >= 1 && n <= NumStarbases && Starbases[n].XCord != 0; }
-
-bool PlanetAt(int x, int y) {
-  for (int p = 1; p <= NumPlanets; ++p)
-    if (Planets[p].XCord == x && Planets[p].YCord == y) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -72,6 +67,6 @@ int CheckFleetOrders(int Fleet) {
   bool detaches = false;
   for (int u = 0; u < MaxUnits; ++u) detaches |= FieldNumber(DetachField + u) > 0;
   rule(detaches && Fleet > OrigNumFleets, 12);
-  if (ErrorNo == 0 && AimedAtPlanet(m) && !PlanetAt(x, y)) ErrorNo = 14;
+  if (ErrorNo == 0 && AimedAtPlanet(m) && PlanetAt(x, y) == 0) ErrorNo = 14;
   return ErrorNo;
 }

@@ -31,6 +31,12 @@ int CompareNoCase(const std::string& a, const std::string& b) {
   }
 }
 
+int PlanetAt(int x, int y) {
+  for (int p = 1; p <= NumPlanets; ++p)
+    if (Planets[p].XCord == x && Planets[p].YCord == y) return p;
+  return 0;
+}
+
 int PlanetNameSort(const void* a, const void* b) {
   const PLANETS& p1 = P(a);
   const PLANETS& p2 = P(b);

@@ -14,6 +14,9 @@ struct PLANETSDATA {
 extern const char PlanetHeading1[];
 extern const char PlanetHeading2[];
 
+// The first planet in sector x,y; 0 for none.
+int PlanetAt(int x, int y);
+
 // Planet names compared without regard to letter case: negative, 0 or positive.
 int CompareNoCase(const std::string& a, const std::string& b);
 
