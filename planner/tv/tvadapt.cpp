@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "inputline.h"
+
 namespace {
 finalcut::FWidget* TheDeskTop = nullptr;
 HelpHandler TheHelpHandler = nullptr;
@@ -112,7 +114,7 @@ finalcut::FButton* TDialog::AddButton(const TRect& bounds, const char* text, int
 }
 
 finalcut::FLineEdit* TDialog::AddInputLine(const TRect& bounds, std::size_t maxLength) {
-  auto* line = new finalcut::FLineEdit(this);
+  auto* line = new TInputLine(this);
   PlaceControl(line, bounds);
   line->setMaxLength(maxLength);
   line->setShadow(false);

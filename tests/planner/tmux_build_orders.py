@@ -126,6 +126,51 @@ def case_build_starbase_and_rate(zdhelp, workdir, dbdump):
     assert db[("starbase", 1)]["Mission"] == "0", db[("starbase", 1)]
 
 
+def case_full_field_keys(zdhelp, workdir, dbdump):
+    """A field typed full still lets the dialog have Alt+letter and Esc: each way of pressing
+    a button ends as it does with room left in the field."""
+    def open_rate(s):
+        s.keys("M-p")
+        s.wait_text("Change Tax Rate")
+        s.keys("c")
+        s.wait_text("Tax Rate:")
+        s.keys("BSpace", "BSpace", "BSpace")
+
+    def open_port(s):
+        s.keys("M-c")
+        s.wait_text("COM Port")
+        s.keys("c")
+        s.wait_text("COM Port:")
+        s.keys("BSpace", "BSpace", "BSpace")
+
+    # (dialog, typed, key, the message it must give or None, the title that must be gone)
+    cases = [
+        (open_rate, "150", "M-o", "Invalid Tax Rate.", "Change Tax Rate"),
+        (open_rate, "150", "Enter", "Invalid Tax Rate.", "Change Tax Rate"),
+        (open_rate, "999", "Escape", None, "Change Tax Rate"),
+        (open_rate, "999", "M-c", None, "Change Tax Rate"),
+        (open_rate, "100", "M-o", None, "Change Tax Rate"),
+        (open_port, "123", "M-o", "Invalid port number.", "Change Port"),
+    ]
+    with Session(zdhelp, workdir, "fullfield") as s:
+        started(s)
+        for open_dialog, typed, key, message, title in cases:
+            what = "%s then %s" % (typed, key)
+            open_dialog(s)
+            s.keys(*typed)
+            # The port's field shows its last two characters only.
+            s.wait_for(lambda r: any(typed[-2:] + " " in row and ":" in row for row in r),
+                       what + " typed")
+            s.keys(key)
+            if message:
+                rows = s.wait_text(message)
+                s.keys("Enter")
+                s.wait_gone(message, what + ": the message closed")
+            rows = s.wait_gone(title, what + ": the dialog closed")
+        quit_planner(s)
+    assert database(dbdump, workdir)["head"]["NewRate"] == "100"
+
+
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
