@@ -49,7 +49,12 @@ bool HasCombatShips(const Fleet& f) {
 int Distance(int x1, int y1, int x2, int y2) { return std::abs(x1 - x2) + std::abs(y1 - y2); }
 
 int TravelYears(const Fleet& f) {
-  int d = Distance(f.x, f.y, f.dx, f.dy);
+  if (f.mission == 0 || f.mission == 2) return 0;
+  // Bombard, invade, blitz, colonize and the like end with a year at the planet.
+  static const bool atPlanet[16] = {false, false, true,  false, false, true,  true,  true,
+                                    true,  false, false, true,  true,  false, false, true};
+  int d = Distance(f.x, f.y, f.dx, f.dy) + (f.solar ? 1 : 0) +
+          (f.mission > 0 && f.mission < 16 && atPlanet[f.mission] ? 1 : 0);
   int v = std::max(1, f.speed);
   return (d + v - 1) / v;
 }

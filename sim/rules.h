@@ -16,7 +16,9 @@ int UnitSpeed(int unit);
 int MaxSpeed(const Fleet& f);              // of the slowest unit; 1 for an empty fleet
 bool HasCombatShips(const Fleet& f);
 int Distance(int x1, int y1, int x2, int y2);
-int TravelYears(const Fleet& f);           // years to the destination at the fleet's speed
+// Years to the destination at the fleet's speed: the distance, one more to leave a solar
+// system, one more for a mission that ends at a planet; none for no mission or seek home.
+int TravelYears(const Fleet& f);
 
 int SpentPoints(const Planet& p);
 bool ProtectedByStarbase(const State& s, const Planet& p);

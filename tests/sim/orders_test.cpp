@@ -191,3 +191,73 @@ TEST(Orders, TheLineDropsRightAfterTheKthOrder) {
 }
 
 }  // namespace
+
+// The game's travel time: the distance, one more inside a solar system, one more for a
+// mission that ends at a planet, at the fleet's speed rounded up; none for missions 0 and 2.
+TEST(Orders, TravelTimeCountsTheSolarSystemAndTheMission) {
+  struct Case {
+    int mission;
+    bool solar;
+    int dx, dy;  // destination offset from the fleet
+    int speed;
+    int years;
+  } cases[] = {
+      {4, true, 0, 0, 5, 1},    // guarding a starbase in the fleet's own system
+      {4, false, 0, 0, 5, 0},   // the same in deep space
+      {6, true, 4, 3, 3, 3},    // 7 sectors + system + bombard = 9 at speed 3
+      {6, true, 4, 4, 3, 4},    // 10 at speed 3 rounds up
+      {1, false, 6, 0, 6, 1},   // a plain move, exactly one year
+      {1, false, 7, 0, 6, 2},
+      {12, false, 0, 2, 3, 1},  // colonize: 2 + 1
+      {0, true, 3, 3, 1, 0},
+      {2, true, 3, 3, 1, 0},
+  };
+  for (const Case& c : cases) {
+    Fleet f;
+    f.x = 5, f.y = 5, f.solar = c.solar, f.mission = c.mission, f.speed = c.speed;
+    f.dx = f.x + c.dx, f.dy = f.y + c.dy;
+    EXPECT_EQ(TravelYears(f), c.years) << "mission " << c.mission << " solar " << c.solar << " to +"
+                                       << c.dx << ",+" << c.dy << " at " << c.speed;
+  }
+}
+
+// A fleet detached in a solar system and set to guard the starbase there: the game's summary
+// gives the year it takes to leave the system, as the planner counts it.
+TEST(Orders, AGuardOrderOfADetachedFleetInASystemTakesAYear) {
+  State s = Game();
+  Fleet& f1 = s.fleets.at(1);
+  f1.solar = true;
+  Starbase& base = s.starbases.begin()->second;
+  base.x = base.dx = f1.x;
+  base.y = base.dy = f1.y;
+  int years = -1;
+  {
+    Peer p(s, Switches{});
+    ToMainCommand(p);
+    p.Send("f\r");
+    p.WaitFor("FLEET COMMAND");
+    p.WaitFor("->");
+    p.Send("d;1;1;0;0;0;0;0;0;\r");
+    int seg;
+    while ((seg = p.LookForMany({"Creating the", "speed for this fle", "Perform this Detach"})) >= 2) p.Send("\r");
+    ASSERT_EQ(seg, 1);
+    int made = p.GetNumber();
+    if (p.LookFor("ROE for this fleet", "Press Return")) { p.Send("\r"); p.WaitFor("Press Return"); }
+    p.Send("\r");
+    p.WaitFor("FLEET COMMAND");
+    p.WaitFor("->");
+    p.Send("o;" + std::to_string(made) + ";4;" + std::to_string(base.num) + ";\r");
+    p.WaitFor("NEW ORDERS:");
+    p.WaitFor("arriving in");
+    years = p.GetNumber();
+    p.WaitFor("Proceed");
+    p.Send("\r");
+    p.Send("\r");
+    p.WaitFor("FLEET COMMAND");
+    p.WaitFor("->");
+    p.Send("q\r");
+    p.WaitFor("MAIN COMMAND");
+    Leave(p);
+  }
+  EXPECT_EQ(years, 1);
+}
