@@ -94,8 +94,12 @@ void WriteRecords(std::FILE* f, const void* from, std::size_t size, int count) {
 }  // namespace
 
 void SaveBase() {
+  if (const char* failure = TrySaveBase()) ErrorExit(failure);
+}
+
+const char* TrySaveBase() {
   SafeFile out(DatabaseName, "wb");
-  if (!out.ok()) ErrorExit("Unable to open DATABASE.ZDH file for output.");
+  if (!out.ok()) return "Unable to open DATABASE.ZDH file for output.";
   std::FILE* f = out.get();
   char owner[4];
   HeaderOwnerId(owner);
@@ -115,7 +119,8 @@ void SaveBase() {
   std::fwrite(StarbaseHeading1, sizeof StarbaseHeading1, 1, f);
   std::fwrite(EmpireLineHeading1, sizeof EmpireLineHeading1, 1, f);
   std::fwrite(EmpireLineHeading2, sizeof EmpireLineHeading2, 1, f);
-  if (!out.commit()) ErrorExit("Unable to write DATABASE.ZDH file; the old file is kept.");
+  if (!out.commit()) return "Unable to write DATABASE.ZDH file; the old file is kept.";
+  return nullptr;
 }
 
 void LoadBase() {

@@ -155,6 +155,9 @@ void LoadCFGData();
 void SaveCFGData();
 void LoadBase();
 void SaveBase();
+// SaveBase without the fatal end: nullptr when the file was written, else the message that
+// SaveBase ends the program with (the old file is then as it was).
+const char* TrySaveBase();
 
 // Supplied by each program: reports a fatal condition and ends the program.
 [[noreturn]] void ErrorExit(const char* Text);

@@ -105,7 +105,8 @@ THelpApp::THelpApp(const int& argc, char* argv[])
 
 THelpApp::~THelpApp() {
   CloseReptFile();
-  SaveBase();
+  // A run that ends other than by Quit saves here, and a failure is fatal as before.
+  if (!endSettled_) SaveBase();
   // A drop-down menu's entry in the bar is part of the menu: the menus go before the bar.
   for (auto it = menus_.rbegin(); it != menus_.rend(); ++it) delete *it;
   menus_.clear();
@@ -214,7 +215,9 @@ void THelpApp::handleEvent(TEvent& event) {
         GalaxyMap(1, 0);
         break;
       // The library's own commands.
-      case cmQuit: quit(); break;
+      case cmQuit:
+        if (SaveAtQuit()) quit();
+        break;
       case cmClose: CloseActiveWindow(); break;
       case cmMenu:
         if (menuBar_) {

@@ -1,5 +1,6 @@
 // THelpApp: the planner's application. Loads the turn's files before the first screen, keeps
-// REPORT.ZDH open, runs the menus and list windows, and saves the database when it ends.
+// REPORT.ZDH open, runs the menus and list windows, and saves the database when it ends
+// (at Quit, where a failed save asks whether to end without it).
 #pragma once
 
 #include <string>
@@ -59,6 +60,13 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication, public TOrde
   void MissionText() override;
   void GalaxyMap(int View, int Asset) override;
   void Message(const char* Heading, const char* Text) override;
+  // A box of two lines with an OK button.
+  void Notice(const char* Heading, const char* Line1, const char* Line2);
+  // A box of two lines that asks: true for Yes; No is the default, Esc answers No.
+  bool AskYesNo(const char* Heading, const char* Line1, const char* Line2);
+  // The save at Quit: true when the run may end (saved, or the player ends without saving
+  // after a failed save); false sends the player back to planning.
+  bool SaveAtQuit();
   virtual int ListPlanetsDialog(PLANETSDATA* data);
   int BuildOrdersDialog(BUILDORDERSDIALOGDATA* data) override;
   virtual int EmpireLinesDialog(EMPIRELINESDATA* data);
@@ -93,6 +101,7 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication, public TOrde
   static THelpApp* instance_;
   std::string programPath_;
   bool helpShowing_ = false;
+  bool endSettled_ = false;   // the save at Quit is done, or the player gave it up
   finalcut::FMenuBar* menuBar_ = nullptr;
   finalcut::FStatusBar* statusBar_ = nullptr;
   THeapView* heap_ = nullptr;

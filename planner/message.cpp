@@ -1,4 +1,5 @@
-// The message box every part of the planner uses, and the About box.
+// The message box every part of the planner uses, its two-line forms, and the About box.
+#include <algorithm>
 #include <cstring>
 
 #include "commands.h"
@@ -15,6 +16,42 @@ void THelpApp::Message(const char* Heading, const char* Text) {
   auto* ok = dialog.AddButton(layout.Button, "~O~K", cmOK, true);
   ok->setFocus();
   dialog.Execute();
+}
+
+namespace {
+
+// A box of two lines, as wide as the longer one, centred across on row 4 of the desktop; the
+// buttons go on its fifth and sixth rows.
+struct TwoLineBox {
+  TwoLineBox(const char* Heading, const char* Line1, const char* Line2)
+      : length(static_cast<int>(std::max(std::strlen(Line1), std::strlen(Line2)))),
+        dialog(TRect(0, 4, length + 6, 12), Heading, TDialog::CentreX) {
+    int row = 2;
+    for (const char* line : {Line1, Line2}) {
+      auto* text = new finalcut::FLabel(finalcut::FString{line}, &dialog);
+      PlaceControl(text, TRect(3, row, length + 3, row + 1));
+      ++row;
+    }
+  }
+  int length;
+  TDialog dialog;
+};
+
+}  // namespace
+
+void THelpApp::Notice(const char* Heading, const char* Line1, const char* Line2) {
+  TwoLineBox box(Heading, Line1, Line2);
+  const int L = box.length;
+  box.dialog.AddButton(TRect(L / 2 - 2, 5, L / 2 + 8, 7), "~O~K", cmOK, true)->setFocus();
+  box.dialog.Execute();
+}
+
+bool THelpApp::AskYesNo(const char* Heading, const char* Line1, const char* Line2) {
+  TwoLineBox box(Heading, Line1, Line2);
+  const int L = box.length;
+  box.dialog.AddButton(TRect(L / 2 - 9, 5, L / 2 + 1, 7), "~Y~es", cmYes);
+  box.dialog.AddButton(TRect(L / 2 + 3, 5, L / 2 + 13, 7), "~N~o", cmNo, true)->setFocus();
+  return box.dialog.Execute() == cmYes;
 }
 
 void THelpApp::AboutBox() {

@@ -1,10 +1,14 @@
 // DATABASE.ZDH and CONFIG.ZDH: the byte layout, round trips and the failure messages.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "errorexit_throws.h"
+#include "safefile.h"
 #include "scratch.h"
 #include "zdcomm.h"
 
@@ -248,6 +252,38 @@ TEST(Files, AFailedSaveKeepsTheOldFile) {
   }
   EXPECT_EQ(message, "Unable to open DATABASE.ZDH file for output.");
   EXPECT_EQ(ReadFile("DATABASE.ZDH"), before);
+}
+
+// The planner's save: the failure comes back as the fatal save's message, the program goes on,
+// the old file stays; once the disk takes the data again the same call writes it.
+TEST(Files, TrySaveBaseReturnsTheFailureInsteadOfEnding) {
+  zdtest::ScratchDir dir;
+  FillSample();
+  SaveBase();
+  const std::string before = ReadFile("DATABASE.ZDH");
+  NumPlanets = 1;
+  struct Case {
+    int (*sync)(int);
+    const char* failure;  // nullptr: saved
+  } cases[] = {
+      {[](int) { errno = ENOSPC; return -1; }, "Unable to write DATABASE.ZDH file; the old file is kept."},
+      {::fsync, nullptr},
+  };
+  for (const Case& c : cases) {
+    SafeFile::Sync = c.sync;
+    const char* failure = "not called";
+    EXPECT_NO_THROW(failure = TrySaveBase());
+    SafeFile::Sync = ::fsync;
+    if (c.failure) {
+      EXPECT_STREQ(failure, c.failure);
+      EXPECT_EQ(ReadFile("DATABASE.ZDH"), before);
+    } else {
+      EXPECT_EQ(failure, nullptr);
+      ClearTables();
+      LoadBase();
+      EXPECT_EQ(NumPlanets, 1);
+    }
+  }
 }
 
 }  // namespace
