@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "clock.h"
+#include "gameyear.h"
 #include "modem.h"
 #include "prompts.h"
 #include "zdhinout.h"
@@ -16,7 +17,11 @@ void ToMainCommand() {
   SendString("\r");
   if (LookFor("Press Return", "View")) SendString("\r");
   if (WaitFor("Introduction")) SendString("\r");
-  if (WaitFor("(Press Return)")) {
+  // The header screen with the game's year passes on the way to "(Press Return)".
+  HeaderYear header;
+  const int returnAsked = WaitFor("(Press Return)", [&header](char c) { header.Feed(c); });
+  CheckGameYear(header.Year());
+  if (returnAsked) {
     delay(1000);
     SendString("\r");
   }

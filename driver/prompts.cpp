@@ -71,12 +71,16 @@ void Say(int color, const char* text) {
 
 }  // namespace
 
-int WaitFor(const char* text) {
+int WaitFor(const char* text) { return WaitFor(text, [](char) {}); }
+
+int WaitFor(const char* text, const std::function<void(char)>& seen) {
   TextMatch match(text);
   for (;;) {
     if (EscPressed()) return 0;
     char c;
-    if (NextByte(c) && match.Feed(c)) return 1;
+    if (!NextByte(c)) continue;
+    seen(c);
+    if (match.Feed(c)) return 1;
   }
 }
 

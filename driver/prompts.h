@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Entries of a text list for LookForMany: 20 characters each, the last entry empty.
 using TextList = const char (*)[20];
@@ -17,6 +18,8 @@ extern const char List4[][20];   // after a rendezvous mission
 extern const char List5[][20];   // the starbase listing of the capture
 
 int WaitFor(const char* text);             // 1 arrived, 0 ESC
+// The same wait; every byte received on the way is also handed to `seen`.
+int WaitFor(const char* text, const std::function<void(char)>& seen);
 int WaitForX(const char* text);            // 1 arrived or after the player's recovery
 int WaitForY(const char* text);            // 1 arrived; ESC abandons the input phase
 int LookFor(const char* text1, const char* text2);  // 1 text1 first; 0 text2 first or ESC

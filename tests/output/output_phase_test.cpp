@@ -226,6 +226,59 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
 
 namespace {
 
+// The game's header screen shows its year on the way to the main menu. Orders planned for that
+// year go in as always; for another year the driver asks before it types anything: N or ESC
+// leave the game, the database and the game's state as they were, Y sends every order.
+TEST(OutputPhase, OrdersPlannedForAnotherYearWaitForThePlayersWord) {
+  struct Case {
+    const char* what;
+    int gameYear;
+    const char* answer;
+    bool sent;
+  } cases[] = {
+      {"the same year", 3012, "", true},
+      {"a year later, N", 3013, "n", false},
+      {"a year later, ESC", 3013, "\x1b", false},
+      {"a year later, Y", 3013, "Y", true},
+  };
+  std::string sentThatYear;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zdtest::ScratchDir dir;
+    zdtest::WriteConfig(3012);
+    SimGame game;
+    Turn turn = zdtest::EveryKind();
+    turn.year = c.gameYear;
+    turn.WriteState();
+    turn.ToTables();
+    zdtest::EveryKindOrders(/*detachedRoe=*/true);
+    SaveBase();
+    const std::string database = ReadFile("DATABASE.ZDH");
+    const std::string state = SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds");
+
+    OutputRun run = zdtest::RunOutput(game, "", "", "", c.answer);
+    const bool asked = run.screen.find("The game is in year 3013; these orders were planned for 3012. "
+                                       "Run zdhin first. Send them anyway? Y/N") != std::string::npos;
+    EXPECT_EQ(asked, c.gameYear != 3012) << run.screen;
+    if (c.sent) {
+      EXPECT_EQ(run.status, 0) << run.screen;
+      EXPECT_NE(run.received.find("p; t; 25; q\r"), std::string::npos) << run.received;
+      if (sentThatYear.empty())
+        sentThatYear = run.received;
+      else
+        EXPECT_EQ(run.received, sentThatYear);
+    } else {
+      EXPECT_EQ(run.status, 1) << run.screen;
+      // The keys that bring the game to its header screen, and nothing after them.
+      EXPECT_EQ(run.received, "\r\r\r");
+      EXPECT_EQ(ReadFile("DATABASE.ZDH"), database);
+      EXPECT_EQ(SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds"), state);
+      EXPECT_NE(run.screen.find("No orders were sent; DATABASE.ZDH is as it was."), std::string::npos)
+          << run.screen;
+    }
+  }
+}
+
 TEST(OutputPhase, WithoutADatabaseNothingIsSent) {
   zdtest::ScratchDir dir;
   zdtest::WriteConfig();

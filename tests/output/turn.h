@@ -39,6 +39,7 @@ struct GameStarbase {
 };
 
 struct Turn {
+  int year = 3012;   // the game's year, the year the orders were planned for
   int taxrate = 20;
   std::vector<GamePlanet> planets;
   std::vector<GameFleet> fleets;
@@ -49,7 +50,7 @@ struct Turn {
   void WriteState() const {
     std::ofstream o("game.zds", std::ios::binary | std::ios::trunc);
     o << "zdsim-state 1\n";
-    o << "game seed=1 year=3012 size=18 player=" << Me << " owner=#" << Me << " taxrate=" << taxrate
+    o << "game seed=1 year=" << year << " size=18 player=" << Me << " owner=#" << Me << " taxrate=" << taxrate
       << " home=1 orders=0\n";
     o << "empire id=2 name=\"Vellan Hegemony\" ruler=\"Baron Vex\" worlds=0 prod=0 relation=\"Allied\"\n";
     o << "empire id=" << Me << " name=\"Tarsk Dominion\" ruler=\"Kira Stone\" worlds=0 prod=0 relation=\"Self\"\n";
@@ -142,7 +143,10 @@ inline int AddDetached(int from, std::array<int, MaxUnits> units, int roe) {
   return m;
 }
 
-inline void WriteConfig() { WriteFile("CONFIG.ZDH", "1 2 0 3000 0 3000"); }
+// CONFIG.ZDH with the year the orders were planned for.
+inline void WriteConfig(int currYear = 3012) {
+  WriteFile("CONFIG.ZDH", "1 2 0 3000 0 " + std::to_string(currYear));
+}
 
 struct OutputRun {
   int status = -1;      // the driver's exit status (-1: ended by the test)
@@ -153,6 +157,7 @@ struct OutputRun {
 
 constexpr char Esc = 27;
 constexpr const char* EndScreen = "The bugle call can be terminate by pressing ESC.";
+constexpr const char* YearQuestion = "Run zdhin first. Send them anyway? Y/N";
 constexpr const char* Recovery = "When ESC is pressed during the OUTPUT phase recovery is possible.";
 
 inline std::size_t Count(const std::string& text, const std::string& what) {
@@ -166,12 +171,16 @@ inline std::size_t Count(const std::string& text, const std::string& what) {
 // follows he types `recovery` (which brings the game to the prompt awaited), ESC to end the
 // pass-through, and ESC again for the wait after it. When the driver offers the player's own
 // commands, he types `commands` (ESC included).
+// When the driver asks whether to send orders planned for another year, the player answers
+// `yearAnswer`.
 inline OutputRun RunOutput(SimGame& game, const std::string& switches = "",
-                           const std::string& recovery = "", const std::string& commands = "") {
+                           const std::string& recovery = "", const std::string& commands = "",
+                           const std::string& yearAnswer = "") {
   OutputRun run;
   EXPECT_TRUE(game.Serve(switches));
   auto driver = game.StartDriver("output");
   driver->Type(" ");
+  if (!yearAnswer.empty() && driver->WaitForOutput(YearQuestion, 60000)) driver->Type(yearAnswer);
   if (!commands.empty() && driver->WaitForOutput("Enter any special commands you have at this time.", 60000))
     driver->Type(commands);
   auto end = std::chrono::steady_clock::now() + std::chrono::minutes(4);
