@@ -2,8 +2,6 @@
 // terminal shows it: no line may be wider than the screen.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
@@ -239,11 +237,6 @@ TEST_P(ScreenWidth, NoLineOfAWholeSessionIsWiderThan80Columns) {
                                "ROE set to 7.", "Speed set to 1.", "Listing starbases", "this takes 1 year.",
                                "You have no fleet 999."})
     EXPECT_NE(p.capture.find(landmark), std::string::npos) << landmark;
-  if (const char* dump = std::getenv("ZDSIM_WIDTH_DUMP")) {
-    FILE* f = std::fopen(dump, "wb");
-    std::fwrite(p.capture.data(), 1, p.capture.size(), f);
-    std::fclose(f);
-  }
   Widest w = WidestLine(p.capture);
   EXPECT_LE(w.width, 79u) << w.line;  // the 80th column wraps on some terminals
 }
