@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "rules.h"
 #include "session.h"
@@ -14,8 +16,8 @@ std::string Lower(std::string s) {
   return s;
 }
 const char* const kMenu =
-    "Fleet Menu:  F) Fleet list  L) Load  U) Unload  D) Detach  O) Orders  C) Change ROE/speed\r\n"
-    "             S) Starbase commands  Q) Quit";
+    "Fleet Menu:  F) Fleet list  L) Load  U) Unload  D) Detach  O) Orders\r\n"
+    "             C) Change ROE/speed  S) Starbase commands  Q) Quit";
 
 std::string Units(const Fleet& f) {
   std::string out;
@@ -23,6 +25,21 @@ std::string Units(const Fleet& f) {
   for (int u : order)
     if (f.units[u]) out += (out.empty() ? "" : ", ") + std::to_string(f.units[u]) + " " + UnitQuestionName(u);
   return out.empty() ? "no ships" : out;
+}
+
+// A text broken at blanks into lines of at most 79 columns, the later lines indented.
+std::vector<std::string> Wrapped(const std::string& text) {
+  std::vector<std::string> lines(1);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > 79) lines.push_back("   ");
+    if (!lines.back().empty() && lines.back().back() != ' ') lines.back() += ' ';
+    lines.back() += word;
+  }
+  return lines;
 }
 }  // namespace
 
@@ -104,7 +121,7 @@ void Session::LoadOrUnload(bool load) {
 void Session::Detach() {
   Fleet* src = AskFleet("Detach from which fleet? ");
   if (!src) return;
-  Line("Fleet " + std::to_string(src->num) + " has " + Units(*src) + ".");
+  for (const auto& l : Wrapped("Fleet " + std::to_string(src->num) + " has " + Units(*src) + ".")) Line(l);
   // The game asks for each kind the fleet has, in this order.
   const int order[] = {Battleship, Cruiser, Destroyer, FullTT, EmptyTT, Etac, Scout};
   std::array<int, NumUnitKinds> take{};
@@ -293,8 +310,8 @@ void Session::ChangeFleet() {
     if (!HasCombatShips(*f)) {
       Line("Fleet " + std::to_string(f->num) + " lacks the firepower to fight; it always flees.");
     } else {
-      Line("Fleet " + std::to_string(f->num) + " has ROE " + std::to_string(f->roe) +
-           ". 0 indicates the ROE of a fleet that always flees, 10 one that fights to the last ship.");
+      Line("Fleet " + std::to_string(f->num) + " has ROE " + std::to_string(f->roe) + ".");
+      Line("0 indicates the ROE of a fleet that always flees, 10 one that never flees.");
       std::string a = Ask("New ROE (0-10): ");
       if (!a.empty()) {
         f->roe = std::clamp(std::atoi(a.c_str()), 0, 10);

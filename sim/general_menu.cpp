@@ -4,7 +4,7 @@
 namespace zdsim {
 
 namespace {
-const char* const kMenu = "General Menu:  P) Personal status   O) Other empires   C) Compose a message   Q) Quit";
+const char* const kMenu = "General Menu:  P) Personal status  O) Other empires  C) Compose a message\r\n              Q) Quit";
 }  // namespace
 
 void Session::GeneralMenu() {

@@ -171,21 +171,26 @@ Lines StatusReport(const State& s) {
   return l;
 }
 
+// The other empires: the empire's number right-aligned in columns 24 to 25, the planets it
+// owns in 32 to 34 and its current production in 52 to 57, where a sort by column reads them.
 Lines EmpireReportHead(const State& s) {
   Lines l;
   l.push_back("");
   l.push_back("INTELLIGENCE REPORT ON THE EMPIRES, YEAR " + std::to_string(s.year));
-  l.push_back(Row().At(0, "Emp").At(5, "Name").At(27, "Ruler").At(42, "Known").At(50, "Known").At(58, "Relation").str());
+  l.push_back(Row().At(0, "Empire").At(23, "Emp").At(29, "Planets").At(37, "Ruler").At(51, "Current")
+                  .At(61, "Relation").str());
   l.push_back("");
-  l.push_back(Row().At(0, "Id").At(42, "Worlds").At(50, "Prod").str());
-  l.push_back(Row().At(0, "---").At(5, "--------------------").At(27, "-------------").At(42, "------")
-                  .At(50, "------").At(58, "--------").str());
+  l.push_back(Row().At(0, "Name").At(24, "Id").At(30, "Owned").At(54, "Prod").str());
+  l.push_back(Row().At(0, "-----------").At(23, "---").At(29, "-------").At(37, "--------------")
+                  .At(51, "-------").At(61, "--------").str());
   return l;
 }
 
 std::string EmpireRow(const State& s, const Empire& e) {
-  return Row().At(0, "#" + std::to_string(e.id)).At(5, e.name.substr(0, 21)).At(27, e.ruler.substr(0, 14))
-      .At(42, Fmt("%6d", WorldsOf(s, e.id))).At(50, Fmt("%6d", ProductionOf(s, e.id))).At(58, e.relation).str();
+  char id[8];
+  std::snprintf(id, sizeof id, "%3s", ("#" + std::to_string(e.id)).c_str());
+  return Row().At(0, e.name.substr(0, 21)).At(23, id).At(32, Fmt("%3d", WorldsOf(s, e.id)))
+      .At(37, e.ruler.substr(0, 14)).At(52, Fmt("%6d", ProductionOf(s, e.id))).At(61, e.relation).str();
 }
 
 Lines StarbaseListHead(const State& s) {

@@ -51,7 +51,7 @@ void Session::PlanetDatabase() {
 void Session::PlanetMenu() {
   if (!expert_) {
     Line("");
-    Line("Planet Menu:  T) Tax rate   D) Details   B) Build   A) Acknowledge reports   Q) Quit");
+    Line("Planet Menu:  T) Tax rate  D) Details  B) Build  A) Acknowledge reports\r\n             Q) Quit");
   }
   while (true) {
     std::string c = MenuPrompt("PLANET COMMAND");
@@ -63,7 +63,7 @@ void Session::PlanetMenu() {
       if (YesNo("Acknowledge all planetary status reports? Y/N: ", false))
         Line("All planetary status reports acknowledged.");
     } else if (c == "?") {
-      Line("Planet Menu:  T) Tax rate   D) Details   B) Build   A) Acknowledge reports   Q) Quit");
+      Line("Planet Menu:  T) Tax rate  D) Details  B) Build  A) Acknowledge reports\r\n             Q) Quit");
     } else {
       Line("Unknown command '" + c + "'.");
     }
@@ -136,10 +136,11 @@ void Session::BuildMenu() {
   auto spentLine = [&] {
     int spent = SpentPoints(*p), limit = SpendLimit(s_, *p);
     Line("You have spent " + std::to_string(spent) + " of " + std::to_string(limit) + " points on " + p->name +
-         " this year; " + std::to_string(std::max(0, limit - spent)) + " points available.");
+         " this year;");
+    Line(std::to_string(std::max(0, limit - spent)) + " points available.");
   };
   auto menu = [&] {
-    if (!expert_) Line("Build Menu:  S) Select builds   A) Abort all builds   L) List the queue   Q) Quit");
+    if (!expert_) Line("Build Menu:  S) Select builds  A) Abort all builds  L) List the queue  Q) Quit");
   };
   Line("");
   Line("World " + p->name + " at " + Coord(p->x, p->y));
@@ -179,9 +180,9 @@ void Session::BuildMenu() {
       continue;
     }
     if (c == "s") {
-      Line("  1) destroyers         5     5) troop transports   5     9) armies            2");
-      Line("  2) cruisers          15     6) ETACs             20    10) ground batteries  20");
-      Line("  3) battleships       45     7) starbases         50");
+      Line("  1) destroyers         5    5) troop transports   5    9) armies             2");
+      Line("  2) cruisers          15    6) ETACs             20   10) ground batteries  20");
+      Line("  3) battleships       45    7) starbases         50");
       Line("  4) scouts            15");
       while (true) {
         std::string a = Ask("Build number (0 ends): ");

@@ -84,7 +84,8 @@ void Session::StarbaseMove() {
     return;
   }
   int years = Distance(b.x, b.y, x, y);
-  if (!YesNo("Starbases move one sector a year; this takes " + std::to_string(years) + " years. Confirm? Y/N: ",
+  if (!YesNo("Starbases move one sector a year; this takes " + std::to_string(years) + (years == 1 ? " year" : " years") +
+                 ". Confirm? Y/N: ",
              false)) {
     Line("Order cancelled.");
     return;

@@ -8,6 +8,7 @@ sleep.
 """
 import argparse
 import fcntl
+import gzip
 import os
 import pty
 import re
@@ -23,7 +24,12 @@ import time
 TIMEOUT = 20.0
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "planner"))
+sys.path.insert(0, os.path.join(HERE, "..", "graphics"))
 from tmux_e2e import Session, started  # noqa: E402  (zdhelp in tmux)
+from tmux_map import Display, desktop, open_map, play  # noqa: E402  (the map under Xvfb)
+from window_test import read_png, rgb  # noqa: E402
+
+SKIP = 77
 
 PACKAGE = "zdhelper"
 
@@ -218,6 +224,7 @@ def expected_files(args):
     files = {"bin/" + p for p in args.installed}
     files |= {"share/man/" + p for p in args.pages}
     files.add("share/%s/ZDHELP.HLP" % PACKAGE)
+    files |= {"share/doc/%s/copyright" % PACKAGE, "share/doc/%s/changelog.gz" % PACKAGE}
     return files
 
 
@@ -280,17 +287,27 @@ def deb_field(deb, field):
                           text=True).stdout.rstrip("\n")
 
 
+def make_deb(args, scratch):
+    """The package as scripts/package makes it, built into scratch; returns its path."""
+    made = subprocess.run([args.cpack, "-G", "DEB", "--config",
+                           os.path.join(args.build, "CPackConfig.cmake"), "-B", scratch],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                          timeout=120)
+    assert made.returncode == 0, made.stdout
+    debs = [f for f in os.listdir(scratch) if f.endswith(".deb")]
+    assert len(debs) == 1, os.listdir(scratch)
+    return os.path.join(scratch, debs[0])
+
+
+def depends(deb):
+    return [d.strip().split(" ")[0] for d in deb_field(deb, "Depends").split(",")]
+
+
 def case_deb(args):
     scratch = tempfile.mkdtemp(prefix="zdh-deb-")
     try:
-        made = subprocess.run([args.cpack, "-G", "DEB", "--config",
-                               os.path.join(args.build, "CPackConfig.cmake"), "-B", scratch],
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                              timeout=120)
-        assert made.returncode == 0, made.stdout
-        debs = [f for f in os.listdir(scratch) if f.endswith(".deb")]
-        assert len(debs) == 1, os.listdir(scratch)
-        deb = os.path.join(scratch, debs[0])
+        deb = make_deb(args, scratch)
+        debs = [os.path.basename(deb)]
         arch = subprocess.run(["dpkg", "--print-architecture"], check=True,
                               stdout=subprocess.PIPE, text=True).stdout.strip()
         assert debs[0] == "%s_%s_%s.deb" % (PACKAGE, args.version_expected, arch), debs[0]
@@ -298,16 +315,17 @@ def case_deb(args):
         assert deb_field(deb, "Package") == PACKAGE
         assert deb_field(deb, "Version") == args.version_expected
         assert deb_field(deb, "Architecture") == arch
-        assert deb_field(deb, "Section") == "games"
-        assert re.fullmatch(r".+ <[^ >]+@[^ >]+>", deb_field(deb, "Maintainer"))
+        assert deb_field(deb, "Section") == "comm"
+        maintainer = deb_field(deb, "Maintainer")
+        assert re.fullmatch(r".+ <[^ >]+@[^ >]+\.[^ >]+>", maintainer), maintainer
         description = deb_field(deb, "Description").split("\n")
         assert "Zephran Dominion" in description[0] and len(description) > 2, description
         assert all(line.startswith(" ") and not line.startswith("  ")
                    for line in description[1:]), description
-        depends = [d.strip().split(" ")[0] for d in deb_field(deb, "Depends").split(",")]
-        for library in ("libc6", "libstdc++6", "libfinal0"):
-            assert library in depends, depends
-        assert not any(d.startswith("libsdl2") for d in depends), depends
+        deps = depends(deb)
+        for library in ("libc6", "libstdc++6", "libfinal0", "console-data", "hershey-fonts-data"):
+            assert library in deps, deps
+        assert not any(d.startswith("libsdl2") for d in deps), deps
         assert deb_field(deb, "Recommends") == "libsdl2-2.0-0"
 
         listing = subprocess.run(["dpkg-deb", "-c", deb], check=True, stdout=subprocess.PIPE,
@@ -326,8 +344,135 @@ def case_deb(args):
         root = os.path.join(scratch, "root")
         subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
         check_runs_from(os.path.join(root, "usr", "bin"), args)
+        check_documents(os.path.join(root, "usr", "share", "doc", PACKAGE), args, maintainer)
     finally:
         shutil.rmtree(scratch)
+
+
+def check_documents(docdir, args, maintainer):
+    """The copyright file carries LICENSE's notice and text; the changelog's newest entry is
+    this version's, signed by the package's maintainer."""
+    with open(os.path.join(args.source, "LICENSE")) as f:
+        license_text = f.read()
+    with open(os.path.join(docdir, "copyright")) as f:
+        copyright_text = f.read()
+    notice = re.search(r"^Copyright \(c\) (.+)$", license_text, re.M).group(1)
+    assert re.search(r"^Copyright: %s$" % re.escape(notice), copyright_text, re.M), copyright_text
+    stanza = copyright_text.split("\nLicense: Expat\n")[-1]
+    unfolded = "\n".join("" if line == " ." else line[1:] for line in stanza.rstrip("\n").split("\n"))
+    body = license_text[license_text.index("Permission is hereby granted"):].strip()
+    assert unfolded == body, "the copyright file's licence text is not LICENSE's:\n" + unfolded
+    with gzip.open(os.path.join(docdir, "changelog.gz"), "rt") as f:
+        changelog = f.read()
+    first = changelog.split("\n", 1)[0]
+    assert first.startswith("%s (%s) " % (PACKAGE, args.version_expected)), first
+    signature = re.search(r"^ -- (.+?)  \w{3}, ", changelog, re.M)
+    assert signature and signature.group(1) == maintainer, (signature, maintainer)
+
+
+def case_lintian(args):
+    if not shutil.which("lintian"):
+        print("SKIP: lintian is not installed; the package is not checked as Debian would")
+        return SKIP
+    scratch = tempfile.mkdtemp(prefix="zdh-lintian-")
+    try:
+        deb = make_deb(args, scratch)
+        result = subprocess.run(["lintian", "--no-tag-display-limit", deb],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                timeout=300)
+        found = [line for line in result.stdout.splitlines() if re.match(r"^[EW]: ", line)]
+        assert not found, "lintian reports:\n" + "\n".join(found)
+        assert result.returncode == 0, result.stdout
+    finally:
+        shutil.rmtree(scratch)
+    return 0
+
+
+def embedded_paths(elf):
+    """The absolute /usr/share paths a program or library holds as strings."""
+    text = subprocess.run(["strings", "-n", "8", elf], check=True, stdout=subprocess.PIPE,
+                          text=True, errors="replace").stdout
+    return set(re.findall(r"^(/usr/share/[\w.+/-]+)$", text, re.M))
+
+
+def owners(path):
+    found = subprocess.run(["dpkg-query", "-S", path], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True).stdout
+    return {name.strip() for line in found.splitlines() for name in line.split(":")[0].split(",")}
+
+
+def linked_libraries(elf):
+    shown = subprocess.run(["ldd", elf], check=True, stdout=subprocess.PIPE, text=True).stdout
+    return set(re.findall(r"=> (/\S+) \(", shown))
+
+
+def case_deb_data(args):
+    """Every data file the packaged programs, and the libraries they link, read from another
+    package comes with a dependency on that package; the installed planner's galaxy map draws
+    its texts."""
+    for tool in ("Xvfb", "xdotool", "strings", "ldd"):
+        if not shutil.which(tool):
+            print("SKIP: %s is not installed (scripts/setup installs it)" % tool)
+            return SKIP
+    scratch = tempfile.mkdtemp(prefix="zdh-debdata-")
+    workdir = tempfile.mkdtemp(prefix="zdh-debmap-")
+    display = None
+    try:
+        deb = make_deb(args, scratch)
+        root = os.path.join(scratch, "root")
+        subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+        needed = set(depends(deb))
+        bindir = os.path.join(root, "usr", "bin")
+        programs = [os.path.join(bindir, p) for p in os.listdir(bindir)
+                    if open(os.path.join(bindir, p), "rb").read(4) == b"\x7fELF"]
+        for program in programs:
+            for path in embedded_paths(program):
+                if os.path.exists(os.path.join(root, path.lstrip("/"))):
+                    continue                     # the package's own file
+                assert os.path.exists(path), "%s reads %s, which is not here" % (program, path)
+                assert owners(path) & needed, "%s reads %s of %s, not a dependency (%s)" % (
+                    program, path, owners(path), sorted(needed))
+            for library in linked_libraries(program):
+                own = owners(os.path.realpath(library)) | owners(library)
+                if own & {"libc6"}:
+                    continue                     # the C library's locales and time zones
+                for path in embedded_paths(library):
+                    holders = owners(path) if os.path.exists(path) else set()
+                    if len(holders) == 1 and not holders & own:
+                        assert holders & needed, "%s reads %s of %s, not a dependency" % (
+                            library, path, holders)
+
+        # The installed planner, started from the package's files, draws the map's labels.
+        subprocess.run([args.fixture, workdir], check=True)
+        display = Display()
+        shot = os.path.join(workdir, "map.png")
+        env = {"DISPLAY": display.name, "ZDH_SPEAKER": "off", "ZDH_SCREENSHOT": shot}
+        with Session(os.path.join(bindir, "zdhelp"), workdir, "debmap", env=env) as s:
+            started(s)
+            window = open_map(s, display)
+            play(window, ["Escape"], lambda: desktop(s), "the desktop")
+            # The fleet content legend is text alone, a line in each content's colour.
+            image = read_png(shot)
+            colours = inks(image, FLEET_LEGEND)
+            assert len(colours) >= 5, "the fleet legend has no texts: %s" % sorted(colours)
+            s.keys("M-c")
+            s.wait_text("Quit")
+            s.keys("q")
+            assert s.wait_exit() == 0
+    finally:
+        shutil.rmtree(scratch)
+        shutil.rmtree(workdir)
+        if display:
+            display.close()
+    return 0
+
+
+FLEET_LEGEND = (452, 312, 639, 392)  # the legends of the 640 x 480 map, right of the grid
+
+
+def inks(image, area):
+    x0, y0, x1, y1 = area
+    return {rgb(image, x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)} - {0}
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
@@ -346,12 +491,15 @@ def main():
     parser.add_argument("--cmake")
     parser.add_argument("--cpack")
     parser.add_argument("--fixture")
+    parser.add_argument("--source")
     parser.add_argument("--installed", nargs="*", default=[])
     parser.add_argument("--pages", nargs="*", default=[])
     args = parser.parse_args()
-    CASES[args.case](args)
-    print("ok", args.case)
+    status = CASES[args.case](args) or 0
+    if status == 0:
+        print("ok", args.case)
+    return status
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -328,10 +328,27 @@ void CheckAgainstState(const Build& b, const State& s) {
   EXPECT_EQ(b.tax, s.taxrate);
   EXPECT_LE(b.status.size(), 25u);
   EXPECT_EQ(b.empires.size(), s.empires.size());
-  EXPECT_NE(b.head1.find("Name"), std::string::npos);
-  EXPECT_NE(b.head2.find("Worlds"), std::string::npos);
-  for (size_t i = 0; i < b.empires.size(); ++i)
-    EXPECT_NE(b.empires[i].find(s.empires[i].name), std::string::npos) << b.empires[i];
+  EXPECT_NE(b.head1.find("Planets"), std::string::npos);
+  EXPECT_NE(b.head2.find("Owned"), std::string::npos);
+  // The planner sorts the rows by the text at fixed columns: the empire's number right-aligned
+  // in 24 to 25, the planets owned in 32 to 34, the current production in 52 to 57.
+  auto field = [](const std::string& line, size_t col, size_t n) {
+    return line.size() >= col + n ? line.substr(col, n) : std::string("(short line)");
+  };
+  auto right = [](int v, size_t n) {
+    std::string t = std::to_string(v);
+    return std::string(n > t.size() ? n - t.size() : 0, ' ') + t;
+  };
+  for (size_t i = 0; i < b.empires.size(); ++i) {
+    const Empire& e = s.empires[i];
+    const std::string& l = b.empires[i];
+    EXPECT_EQ(l.compare(0, e.name.size(), e.name), 0) << l;
+    std::string id = "#" + std::to_string(e.id);
+    EXPECT_EQ(field(l, 23, 3), std::string(3 - id.size(), ' ') + id) << l;
+    EXPECT_EQ(field(l, 32, 3), right(WorldsOf(s, e.id), 3)) << l;
+    EXPECT_EQ(field(l, 52, 6), right(ProductionOf(s, e.id), 6)) << l;
+    EXPECT_EQ(l.find('\t'), std::string::npos) << l;
+  }
 
   int mine = 0;
   for (const auto& p : s.planets) mine += p.owner == s.player;
