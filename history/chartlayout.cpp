@@ -51,7 +51,7 @@ ChartLayout LayOutChart(const TurnHistory& history, int width, int height) {
     l.FirstYear = history.Years.front().Year;
     l.LastYear = history.Years.back().Year;
   }
-  const int panels = height - TitleRows - YearRows - PanelGap - 16;
+  const int panels = height - TitleRows - YearRows - PanelGap - 28;
   l.Production.Top = TitleRows + 16;
   l.Production.Bottom = l.Production.Top + panels / 2;
   l.Planets.Top = l.Production.Bottom + PanelGap;
