@@ -67,6 +67,24 @@ ChartLayout LayOutChart(const TurnHistory& history, int width, int height) {
   return l;
 }
 
+std::vector<std::vector<int>> MarkColumns(const ChartLayout& layout,
+                                          const std::vector<ChartSeries>& series) {
+  std::vector<std::vector<int>> columns;
+  std::vector<std::pair<int, int>> taken;  // (column, row) of the marks so far
+  for (const ChartSeries& s : series) {
+    const ChartScale& scale = s.Panel == ProductionPanel ? layout.Production : layout.Planets;
+    std::vector<int> xs;
+    for (const auto& [year, value] : s.Points) {
+      const int x = layout.X(year), y = scale.Y(value);
+      const auto before = std::count(taken.begin(), taken.end(), std::make_pair(x, y));
+      taken.push_back({x, y});
+      xs.push_back(x + MarkStep * static_cast<int>(before));
+    }
+    columns.push_back(std::move(xs));
+  }
+  return columns;
+}
+
 std::vector<ChartSeries> ChartSeriesOf(const TurnHistory& history) {
   std::vector<ChartSeries> series;
   // Every other owner seen in any year, by empire number.

@@ -39,5 +39,12 @@ struct ChartSeries {
 long NiceMax(long value);
 
 ChartLayout LayOutChart(const TurnHistory& history, int width, int height);
+
+// Where each point's mark stands, per series and point: at its year's column, moved right by
+// MarkStep for every mark drawn before it at the same pixel, so that owners of equal figures
+// all show.
+constexpr int MarkStep = 6;
+std::vector<std::vector<int>> MarkColumns(const ChartLayout& layout,
+                                          const std::vector<ChartSeries>& series);
 // The other owners by empire number, then the player's own lines, drawn last (on top).
 std::vector<ChartSeries> ChartSeriesOf(const TurnHistory& history);

@@ -59,11 +59,11 @@ void Lines(const ChartLayout& l, const ChartSeries& s) {
   setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
 }
 
-void Marks(const ChartLayout& l, const ChartSeries& s) {
+void Marks(const ChartLayout& l, const ChartSeries& s, const std::vector<int>& columns) {
   setfillstyle(SOLID_FILL, s.Color);
   const ChartScale& scale = ScaleOf(l, s);
-  for (const auto& [year, value] : s.Points) {
-    const int x = l.X(year), y = scale.Y(value);
+  for (std::size_t i = 0; i < s.Points.size(); ++i) {
+    const int x = columns[i], y = scale.Y(s.Points[i].second);
     bar(x - 2, y - 2, x + 2, y + 2);
   }
 }
@@ -106,7 +106,8 @@ void DrawHistoryChart(const TurnHistory& history) {
   Axes(l, l.Planets, "Planets");
   YearLabels(l);
   for (const ChartSeries& s : series) Lines(l, s);
-  for (const ChartSeries& s : series) Marks(l, s);
+  const std::vector<std::vector<int>> columns = MarkColumns(l, series);
+  for (std::size_t i = 0; i < series.size(); ++i) Marks(l, series[i], columns[i]);
   Legend(l, series);
 }
 
