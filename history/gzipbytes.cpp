@@ -5,12 +5,14 @@
 namespace {
 
 constexpr int GzipWindow = 15 + 16;  // the largest window, with the gzip header and trailer
+// Nearly the size of the default level at half its time (scripts/bench-builder measures it).
+constexpr int KeepLevel = 3;
 
 }  // namespace
 
 bool GzipBytes(const std::string& in, std::string& out) {
   z_stream s{};
-  if (deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GzipWindow, 8, Z_DEFAULT_STRATEGY) !=
+  if (deflateInit2(&s, KeepLevel, Z_DEFLATED, GzipWindow, 8, Z_DEFAULT_STRATEGY) !=
       Z_OK)
     return false;
   out.resize(deflateBound(&s, static_cast<uLong>(in.size())));

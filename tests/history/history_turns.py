@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "graphics"))
 from turn_loop import Phase, run  # noqa: E402
 from tmux_e2e import Session, started  # noqa: E402
 from window_test import read_png, rgb  # noqa: E402
+from tmux_map import Display, MapWindow, desktop, play  # noqa: E402
 
 KEPT = ("INPUT.ZDH", "REPORT.ZDH", "DATABASE.ZDH")
 # The map's owner legend: None, ?, #1, #2, ... in cyan, green, light blue, light grey,
@@ -252,10 +253,7 @@ def check_listing(lines, dbs, problems=()):
     assert not lines, lines
 
 
-def check_chart(bin_dir, workdir, dbs):
-    png = os.path.join(workdir, "chart.png")
-    run(os.path.join(bin_dir, "zdhinout"), "history", "--png", png, cwd=workdir)
-    image = read_png(png)
+def check_chart(image, dbs):
     width, height = image[0], image[1]
     assert (width, height) == (640, 480), (width, height)
     # The chart's scale: years from column 64 to 168 + 24 columns before the right edge;
@@ -326,6 +324,37 @@ def check_chart(bin_dir, workdir, dbs):
             seen_owners.add(name)
     # Every line shows somewhere in its own colour.
     assert seen_owners >= set(owners) | {own, "production"}, (seen_owners, points)
+
+
+def chart_png(bin_dir, workdir):
+    png = os.path.join(workdir, "chart.png")
+    run(os.path.join(bin_dir, "zdhinout"), "history", "--png", png, cwd=workdir)
+    return read_png(png)
+
+
+def chart_window(bin_dir, workdir):
+    """View Map > History Chart in zdhelp, its window on an X screen of its own as a player
+    has it; Esc typed into the window brings the planner back. The frame it showed."""
+    display = Display()
+    shot = os.path.join(workdir, "window.png")
+    try:
+        with Session(os.path.join(bin_dir, "zdhelp"), workdir, "historychart",
+                     env={"DISPLAY": display.name, "ZDH_SPEAKER": "off",
+                          "ZDH_SCREENSHOT": shot}) as s:
+            started(s)
+            s.keys("M-v")
+            s.wait_text("History Chart")
+            s.keys("h")
+            window = MapWindow(display, None, s)
+            play(window, ["Escape"], lambda: desktop(s), "the desktop again")
+            assert os.path.exists(shot), "the chart's window showed no frame"
+            s.keys("M-c")
+            s.wait_text("Quit")
+            s.keys("q")
+            assert s.wait_exit() == 0
+    finally:
+        display.close()
+    return read_png(shot)
 
 
 def check_damaged(bin_dir, workdir, dbs):
@@ -424,7 +453,8 @@ def main():
         assert stderr == "", stderr
         check_csv(rows, dbs)
         check_listing(listing_rows(bin_dir, workdir), dbs)
-        check_chart(bin_dir, workdir, dbs)
+        check_chart(chart_png(bin_dir, workdir), dbs)
+        check_chart(chart_window(bin_dir, workdir), dbs)
         check_full_disk(bin_dir, workdir)
         check_damaged(bin_dir, workdir, dbs)
     finally:
