@@ -357,6 +357,25 @@ def chart_window(bin_dir, workdir):
     return read_png(shot)
 
 
+def check_rerun(bin_dir, workdir):
+    """A second build in the same year replaces the year's entry whole."""
+    year = int(open(os.path.join(workdir, "CONFIG.ZDH")).read().split()[5])
+    with open(os.path.join(workdir, "INPUT.ZDH"), "ab") as f:
+        f.write(b"\r\nA line the game sent after the fleet list.\r\n")
+    result = subprocess.run([os.path.join(bin_dir, "zdhinout"), "build"], cwd=workdir,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, timeout=60)
+    assert result.returncode == 0, result.stdout
+    entry = os.path.join(workdir, "history", str(year))
+    assert sorted(os.listdir(entry)) == sorted(n + ".gz" for n in KEPT), os.listdir(entry)
+    for n in KEPT:
+        assert gzip.open(os.path.join(entry, n + ".gz")).read() == \
+            open(os.path.join(workdir, n), "rb").read(), n
+    assert b"after the fleet list" in gzip.open(os.path.join(entry, "INPUT.ZDH.gz")).read()
+    leftovers = [n for n in os.listdir(os.path.join(workdir, "history")) if not n.isdigit()]
+    assert not leftovers, leftovers
+
+
 def check_damaged(bin_dir, workdir, dbs):
     oldest = sorted(dbs)[0]
     path = os.path.join(workdir, "history", str(oldest), "DATABASE.ZDH.gz")
@@ -434,8 +453,6 @@ def check_full_disk(bin_dir, workdir):
     for n in KEPT:
         assert open(os.path.join(workdir, n), "rb").read() == want[n], n
     assert {n: open(os.path.join(entry, n + ".gz"), "rb").read() for n in KEPT} == before
-    assert sorted(os.listdir(os.path.join(workdir, "history"))) == \
-        sorted(os.listdir(os.path.join(workdir, "history"))), "leftovers"
     leftovers = [n for n in os.listdir(os.path.join(workdir, "history")) if n.startswith(".")]
     assert not leftovers, leftovers
 
@@ -456,6 +473,7 @@ def main():
         check_chart(chart_png(bin_dir, workdir), dbs)
         check_chart(chart_window(bin_dir, workdir), dbs)
         check_full_disk(bin_dir, workdir)
+        check_rerun(bin_dir, workdir)
         check_damaged(bin_dir, workdir, dbs)
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
