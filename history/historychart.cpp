@@ -96,6 +96,12 @@ void DrawHistoryChart(const TurnHistory& history) {
   clearviewport();
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   Text(width / 2, 6, CENTER_TEXT, TOP_TEXT, WHITE, "Your Empire over the Years");
+  if (!history.LeftOut.empty()) {
+    std::string years;
+    for (int year : history.LeftOut) years += (years.empty() ? "" : ", ") + std::to_string(year);
+    Text(width / 2, 15, CENTER_TEXT, TOP_TEXT, LIGHTRED,
+         "Left out, unreadable or of another game: " + years);
+  }
   if (history.Years.empty()) {
     Text(width / 2, height / 2, CENTER_TEXT, CENTER_TEXT, WHITE, "No turns kept yet.");
     return;

@@ -94,8 +94,10 @@ TurnHistory ReadHistory(const GameIdentity* game) {
     history.Years.push_back(KeptYear{e.year, e.base.OwnerId, OwnFigures(e.base), OtherOwners(e.base)});
   }
   for (std::size_t i = 0; i < years.size(); ++i)
-    if (!problems[i].empty())
+    if (!problems[i].empty()) {
+      history.LeftOut.push_back(years[i]);
       history.Problems.push_back(std::string(HistoryDir) + "/" + std::to_string(years[i]) +
                                  " left out: " + problems[i] + ".");
+    }
   return history;
 }

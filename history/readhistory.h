@@ -22,6 +22,7 @@ struct KeptYear {
 struct TurnHistory {
   std::vector<KeptYear> Years;        // oldest first, one per kept year
   std::vector<std::string> Problems;  // "history/3004 left out: ..."
+  std::vector<int> LeftOut;           // the years of those entries
 };
 
 // The game of DATABASE.ZDH in the current directory; false when there is none to read.

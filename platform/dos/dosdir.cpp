@@ -67,6 +67,14 @@ int _commitdir(const char* path) {
   return rc;
 }
 
-int dosexchange(const char* a, const char* b) {
-  return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0 ? 0 : -1;
+namespace {
+
+int RenameExchange(const char* a, const char* b) {
+  return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE);
 }
+
+}  // namespace
+
+int (*ExchangeNames)(const char* a, const char* b) = RenameExchange;
+
+int dosexchange(const char* a, const char* b) { return ExchangeNames(a, b) == 0 ? 0 : -1; }

@@ -28,3 +28,5 @@ int _commitdir(const char* path);
 // The two directories `a` and `b` swap names in one step: at no moment is either name
 // missing. -1 when the file system cannot do that (nothing has changed then).
 int dosexchange(const char* a, const char* b);
+// What dosexchange asks of the host; tests put their own here.
+extern int (*ExchangeNames)(const char* a, const char* b);

@@ -108,6 +108,23 @@ TEST_F(Chart, AYearWithoutAKeptTurnIsAGap) {
   EXPECT_NE(midway(l.Planets, 3002, 4, 3004, 6), PlanetColor[OwnerIndex("#2")]);
 }
 
+// Years left out are named on the chart itself, under its title.
+TEST_F(Chart, YearsLeftOutAreNamedUnderTheTitle) {
+  auto redInBand = [] {
+    for (int y = 14; y < 26; ++y)
+      for (int x = 0; x <= getmaxx(); ++x)
+        if (static_cast<int>(getpixel(x, y)) == LIGHTRED) return true;
+    return false;
+  };
+  TurnHistory h = Sample();
+  DrawHistoryChart(h);
+  EXPECT_FALSE(redInBand());
+  h.LeftOut = {3003};
+  h.Problems = {"history/3003 left out: its database is damaged."};
+  DrawHistoryChart(h);
+  EXPECT_TRUE(redInBand());
+}
+
 TEST(ChartPng, TheSamePictureInAFile) {
   zdtest::ScratchDir dir;
   const TurnHistory h = Sample();

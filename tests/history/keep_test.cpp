@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "dosdir.h"
 #include "dosfile.h"
 #include "keepturn.h"
 #include "safefile.h"
@@ -49,6 +50,8 @@ zdtest::FixtureTurn Turn(const char* capture, int prod) {
   t.fleets = {{0, 2, 3}};
   return t;
 }
+
+int (*const DefaultExchange)(const char*, const char*) = ExchangeNames;
 
 int FailingFlush = 0, FlushCount = 0;
 int CountingSync(int fd) {
@@ -95,6 +98,24 @@ TEST_F(KeepTurnTest, ASecondKeepOfTheYearReplacesTheEntryWhole) {
   for (const char* name : KeptFiles)
     EXPECT_EQ(Gunzip(KeptPath(3005, name)), ReadFile(name)) << name;
   EXPECT_EQ(Gunzip(KeptPath(3005, "INPUT.ZDH")), "second");
+  EXPECT_EQ(Tree("history").size(), 4u);
+}
+
+// A file system that cannot swap two names: the old entry steps aside for the new one.
+TEST_F(KeepTurnTest, WithoutASwapOfNamesTheEntryIsReplacedAsWell) {
+  ExchangeNames = [](const char*, const char*) {
+    errno = EINVAL;
+    return -1;
+  };
+  zdtest::WriteTurn(Turn("first", 40));
+  std::string problem;
+  const bool first = KeepTurn(3005, &problem);
+  zdtest::WriteTurn(Turn("second", 55));
+  const bool second = KeepTurn(3005, &problem);
+  ExchangeNames = DefaultExchange;
+  ASSERT_TRUE(first && second) << problem;
+  for (const char* name : KeptFiles)
+    EXPECT_EQ(Gunzip(KeptPath(3005, name)), ReadFile(name)) << name;
   EXPECT_EQ(Tree("history").size(), 4u);
 }
 

@@ -158,6 +158,7 @@ TEST_F(ReadHistoryTest, AnEntryThatCannotBeReadIsNamedAndLeftOut) {
     const TurnHistory h = ReadHistory(&game);
     EXPECT_EQ(Years(h), (std::vector<int>{3001, 3003}));
     EXPECT_EQ(h.Problems, (std::vector<std::string>{c.named}));
+    EXPECT_EQ(h.LeftOut, (std::vector<int>{3002}));
     EXPECT_EQ(Snapshot(), before);
   }
 }
