@@ -105,8 +105,13 @@ void FillHistoryList(const TurnHistory& history, const HISTORYDATA& data, DISPLA
     for (std::string& line : HistoryYearLines(history.Years[i], before))
       HistoryLines.push_back(std::move(line));
   }
-  for (std::size_t i = 0; i < HistoryLines.size(); ++i)
-    if (!list.Append(static_cast<int>(i))) break;
+  // A list window holds so many lines; the last one then says what is missing.
+  if (HistoryLines.size() > static_cast<std::size_t>(MaxDisplayLines)) {
+    HistoryLines.resize(MaxDisplayLines - 1);
+    HistoryLines.push_back(std::string(data.SortOrder == 1 ? "Later" : "Earlier") +
+                           " years are not listed: more lines than a listing holds.");
+  }
+  for (std::size_t i = 0; i < HistoryLines.size(); ++i) list.Append(static_cast<int>(i));
 }
 
 void PrintHistoryLine(char* Line, int Item) {

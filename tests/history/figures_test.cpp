@@ -200,6 +200,23 @@ TEST(HistoryListing, LeftOutEntriesFirstThenTheYearsInTheChosenOrder) {
   }
 }
 
+// More years than a list window holds: the newest ones, and a last line that says so.
+TEST(HistoryListing, AHistoryLongerThanAListingEndsWithANote) {
+  TurnHistory h;
+  for (int year = 3000; year < 3000 + MaxDisplayLines; ++year) {
+    KeptYear k{year, "#2", {}, {{"#3", 3, 1, 5, 5, year}}};
+    h.Years.push_back(k);
+  }
+  DISPLAYPARMS list;
+  FillHistoryList(h, HISTORYDATA{0}, list);
+  ASSERT_EQ(list.NumItems, MaxDisplayLines);
+  char line[maxLineLength + 1];
+  list.PrintFcn(line, list.ItemList[0]);
+  EXPECT_EQ(std::string(line).substr(0, 4), std::to_string(3000 + MaxDisplayLines - 1));
+  list.PrintFcn(line, list.ItemList[MaxDisplayLines - 1]);
+  EXPECT_EQ(std::string(line), "Earlier years are not listed: more lines than a listing holds.");
+}
+
 TEST(HistoryListing, NoKeptYearsSaysSo) {
   DISPLAYPARMS list;
   FillHistoryList(TurnHistory{}, HISTORYDATA{}, list);
