@@ -29,8 +29,9 @@ int HistoryCommand(int argc, char** argv) {
     if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
       png = argv[++i];
     } else {
-      std::fprintf(stderr, "zdhinout history: unknown argument %s\n"
-                           "Usage: zdhinout history [--png FILE]\n", argv[i]);
+      const bool noFile = std::strcmp(argv[i], "--png") == 0;
+      std::fprintf(stderr, "zdhinout history: %s%s\nUsage: zdhinout history [--png FILE]\n",
+                   noFile ? "--png needs a FILE" : "unknown argument ", noFile ? "" : argv[i]);
       return 3;
     }
   }
