@@ -57,7 +57,12 @@ class Chart : public ::testing::Test {
   void TearDown() override { closegraph(); }
 };
 
-TEST_F(Chart, EachPointInItsOwnersColourAtItsValue) {
+// On the 640 x 480 screen and on the 640 x 350 one of the map's EGA mode alike.
+class ChartModes : public Chart, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChartModes, EachPointInItsOwnersColourAtItsValue) {
+  if (GetParam() == 1) setgraphmode(1);
+  ASSERT_EQ(getmaxy() + 1, GetParam() == 1 ? 350 : 480);
   const TurnHistory h = Sample();
   DrawHistoryChart(h);
   const ChartLayout l = LayOutChart(h, getmaxx() + 1, getmaxy() + 1);
@@ -90,6 +95,8 @@ TEST_F(Chart, EachPointInItsOwnersColourAtItsValue) {
   EXPECT_EQ(l.X(3001), l.Left);
   EXPECT_EQ(l.X(3004), l.Right);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ChartModes, ::testing::Values(2, 1));
 
 TEST_F(Chart, AYearWithoutAKeptTurnIsAGap) {
   const TurnHistory h = Sample();
