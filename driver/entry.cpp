@@ -26,9 +26,17 @@ bool ValidBaud(unsigned baud) {
   return false;
 }
 
+// The phase word in any case, as the game's procedures may write it.
+bool IsWord(const char* arg, const char* word) {
+  for (; *arg && *word; ++arg, ++word)
+    if (std::tolower(static_cast<unsigned char>(*arg)) != *word) return false;
+  return *arg == 0 && *word == 0;
+}
+
 void BuildAndSave() {
   BuildBase();
   SaveBase();
+  KeepBuiltTurn();
 }
 
 }  // namespace
@@ -136,6 +144,8 @@ void ExitMsg() {
 
 int DriverMain(int argc, char** argv) {
   ClearTables();
+  // The kept turns are only read: no configuration is loaded, made or saved for them.
+  if (argc >= 2 && IsWord(argv[1], "history")) return HistoryCommand(argc, argv);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   BugleNumber = (std::rand() & 0x7FFF) * 7 / 32768;
   LoadCFGData();

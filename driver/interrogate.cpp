@@ -131,6 +131,7 @@ void Interrogate() {
   BuildBase();
   if (AnnouncementDue()) IssueAnnouncement();
   SaveBase();
+  KeepBuiltTurn();
   SendString("q;y\r");
   WaitForX("back to");
   CloseModem();

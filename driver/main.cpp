@@ -8,6 +8,7 @@
 namespace {
 
 const char* const Usage = R"(Usage: zdhinout [input | build | output]
+  or:  zdhinout history [--png FILE]
   or:  zdhinout --help | --version
 Play one phase of a Zephran Dominion turn over the line to the BBS. Start it
 from a shell of your terminal program while the game is open; zdhin starts the
@@ -19,12 +20,15 @@ input phase, zdhout the output phase.
              the line
   output     type the orders planned in DATABASE.ZDH into the game
              (without an argument: a menu of the phases and the baud rate)
+  history    the kept turns, one row per year and owner, as CSV on standard
+             output; with --png FILE, their chart as a PNG picture
   --help     display this help and exit
   --version  output version information and exit
 The phase may be written in capitals; arguments after the first are ignored.
 
 Files, in the current directory: CONFIG.ZDH (COM port, baud rate, game years),
-INPUT.ZDH, DATABASE.ZDH, REPORT.ZDH.
+INPUT.ZDH, DATABASE.ZDH, REPORT.ZDH; history/YEAR/, the turn of every game
+year, compressed, kept by each successful build.
 
 Environment:
   ZDH_COM1, ZDH_COM2, ZDH_COM3, ZDH_COM4
@@ -36,7 +40,7 @@ Environment:
                one; the default), wav:PATH (a WAV file) or off
 
 Exit status:
-  0  the phase ended normally
+  0  the phase ended normally (a turn that could not be kept is a warning)
   1  the serial port could not be opened, or the input phase was left with ESC
   3  a fatal error, after "Press any key to exit."
 )";

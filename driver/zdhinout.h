@@ -25,6 +25,10 @@ void Interrogate();   // input phase: capture, build, announcement, leave
 void BuildBase();     // capture file -> records and REPORT.ZDH
 void IssueOrders();   // output phase
 
+// ---- kept turns (turnhistory.cpp) --------------------------------------------------------------
+void KeepBuiltTurn();   // after a successful build: history/<CurrYear>/, or a warning line
+int HistoryCommand(int argc, char** argv);  // zdhinout history [--png FILE]; the exit status
+
 // ---- end tune -------------------------------------------------------------------------------
 void Bugle();
 

@@ -20,6 +20,8 @@ constexpr int ShellCmd = 113;
 constexpr int ChangeRateCmd = 114;
 constexpr int VGAModeCmd = 120;
 constexpr int EGAModeCmd = 121;
+constexpr int ListHistoryCmd = 130;
+constexpr int HistoryChartCmd = 131;
 
 // Help contexts: they select the topic of ZDHELP.HLP.
 constexpr int hcNocontext = 0;
@@ -46,4 +48,6 @@ constexpr int hcMoveStarbase = 20;
 constexpr int hcViewMap = 21;
 constexpr int hcVGAMode = 22;
 constexpr int hcEGAMode = 23;
-constexpr int LastHelpContext = hcEGAMode;
+constexpr int hcHistory = 24;
+constexpr int hcHistoryChart = 25;
+constexpr int LastHelpContext = hcHistoryChart;

@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "galaxymap.h"
+#include "historyrun.h"
 #include "heapview.h"
 #include "screen.h"
 #include "sorttables.h"
@@ -132,7 +133,8 @@ void THelpApp::initMenuBar() {
       {"~G~eneral ", hcGeneral,
        {{"~R~eports", ListReptLinesCmd, hcReports}, {nullptr, 0, 0},
         {"~E~mpire Status", ListStatusLinesCmd, hcStatus}, {nullptr, 0, 0},
-        {"~O~ther Empires", ListEmpireLinesCmd, hcEmpires}}},
+        {"~O~ther Empires", ListEmpireLinesCmd, hcEmpires}, {nullptr, 0, 0},
+        {"~H~istory", ListHistoryCmd, hcHistory}}},
       {"~P~lanet ", hcPlanet,
        {{"~L~ist Planets", ListPlanetsCmd, hcListPlanets}, {nullptr, 0, 0},
         {"~B~uild Orders", BuildOrdersCmd, hcBuildOrders}, {nullptr, 0, 0},
@@ -145,7 +147,8 @@ void THelpApp::initMenuBar() {
         {"~M~ove/Halt Starbase", StarbaseOrdersCmd, hcMoveStarbase}}},
       {"~V~iew Map", hcViewMap,
        {{"~V~GA Mode", VGAModeCmd, hcVGAMode}, {nullptr, 0, 0},
-        {"~E~GA Mode", EGAModeCmd, hcEGAMode}}},
+        {"~E~GA Mode", EGAModeCmd, hcEGAMode}, {nullptr, 0, 0},
+        {"~H~istory Chart", HistoryChartCmd, hcHistoryChart}}},
   };
   for (const Submenu& m : menus) {
     auto* menu = new THelpMenu(m.title, menuBar_);
@@ -200,6 +203,8 @@ void THelpApp::handleEvent(TEvent& event) {
       case ListStatusLinesCmd: ListStatusLines(); break;
       case ListEmpireLinesCmd: ListEmpireLines(); break;
       case ListReptLinesCmd: ListReptLines(); break;
+      case ListHistoryCmd: ListHistory(); break;
+      case HistoryChartCmd: HistoryChart(); break;
       case BuildOrdersCmd: BuildOrders(); break;
       case FleetOrdersCmd: FleetOrders(); break;
       case StarbaseOrdersCmd: StarbaseOrders(); break;
@@ -269,4 +274,14 @@ void THelpApp::GalaxyMap(int View, int Asset) {
     ResumeScreen();
     if (MapProblem) Message("View Map", MapProblem);
   });
+}
+
+// The chart takes the whole screen as the map does, and gives it back redrawn.
+void THelpApp::HistoryChart() {
+  GameIdentity game{MyOwnerId, MaxXCord};
+  const TurnHistory history = ReadHistory(&game);
+  SuspendScreen();
+  const char* problem = HistoryChartRun(history);
+  ResumeScreen();
+  if (problem) Message("History Chart", problem);
 }

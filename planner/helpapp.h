@@ -11,6 +11,7 @@
 #include "buildorders.h"
 #include "fleetlisting.h"
 #include "fleetorders.h"
+#include "historylisting.h"
 #include "orderscreens.h"
 #include "plannerstate.h"
 #include "planetlisting.h"
@@ -57,6 +58,8 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication, public TOrde
   virtual void ListStatusLines();
   virtual void ListEmpireLines();
   virtual void ListReptLines();
+  virtual void ListHistory();
+  virtual void HistoryChart();
   void MissionText() override;
   void GalaxyMap(int View, int Asset) override;
   void Message(const char* Heading, const char* Text) override;
@@ -70,6 +73,7 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication, public TOrde
   virtual int ListPlanetsDialog(PLANETSDATA* data);
   int BuildOrdersDialog(BUILDORDERSDIALOGDATA* data) override;
   virtual int EmpireLinesDialog(EMPIRELINESDATA* data);
+  virtual int HistoryDialog(HISTORYDATA* data);
   virtual int ListFleetsDialog(FLEETSDATA* data);
   int FleetOrdersDialog(FLEETORDERSDIALOGDATA* data) override;
   virtual int BuildOrdersBody(int Planet);

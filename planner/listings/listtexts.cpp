@@ -51,3 +51,29 @@ void THelpApp::ListReptLines() {
   const int height = ReportWindowHeight(list->NumItems);
   OpenListWindow(list.release(), height, "Reports Listing", hcNocontext);
 }
+
+int THelpApp::HistoryDialog(HISTORYDATA* data) {
+  TDialog dialog(TRect(0, 0, 30, 10), "History", TDialog::CentreXY);
+  dialog.helpCtx = hcHistory;
+  auto* sort = AddRadioButtons(dialog, TRect(3, 3, 27, 5), {"~N~ewest First", "~O~ldest First"});
+  dialog.AddLabel(TRect(2, 2, 25, 3), "Sort Order:", sort->First());
+  dialog.AddButton(TRect(2, 7, 12, 9), "~C~ancel", cmCancel);
+  dialog.AddButton(TRect(18, 7, 28, 9), "~O~K", cmOK, true);
+  sort->SetValue(data->SortOrder);
+  sort->First()->setFocus();
+  const int result = dialog.Execute();
+  if (result != cmCancel) data->SortOrder = sort->Value();
+  return result;
+}
+
+// The kept years of this game, read when the listing opens; the turn being planned is not
+// among them until the next build keeps it.
+void THelpApp::ListHistory() {
+  auto data = std::make_unique<HISTORYDATA>();
+  if (HistoryDialog(data.get()) == cmCancel) return;
+  GameIdentity game{MyOwnerId, MaxXCord};
+  auto list = std::make_unique<DISPLAYPARMS>();
+  FillHistoryList(ReadHistory(&game), *data, *list);
+  const int height = ListWindowHeight(list->NumItems);
+  OpenListWindow(list.release(), height, "History", hcHistory);
+}

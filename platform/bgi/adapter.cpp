@@ -8,8 +8,15 @@
 
 namespace bgiplat {
 
+namespace {
+bool HeadlessAlways = false;
+}  // namespace
+
+void UseHeadless() { HeadlessAlways = true; }
+
 Environment ReadEnvironment() {
   Environment env;
+  env.headless = HeadlessAlways;
   const char* value = std::getenv("ZDH_GRAPHICS");
   std::string words = value ? value : "";
   std::size_t start = 0;

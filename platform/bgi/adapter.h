@@ -18,6 +18,9 @@ struct Environment {
 
 // ZDH_GRAPHICS as it is now.
 Environment ReadEnvironment();
+// From now on graphics start headless whatever ZDH_GRAPHICS says (a picture made only to be
+// written to a file).
+void UseHeadless();
 
 // The driver number of the adapter that detection finds.
 int DetectedDriver(const Environment& env);

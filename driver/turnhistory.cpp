@@ -1,0 +1,53 @@
+// The driver's side of the kept turns: keeping the turn a build wrote, and the history command
+// that hands the kept years to a spreadsheet or a picture.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "conio.h"
+#include "historychart.h"
+#include "historycsv.h"
+#include "keepturn.h"
+#include "readhistory.h"
+#include "zdhinout.h"
+
+void KeepBuiltTurn() {
+  std::string problem;
+  if (KeepTurn(CurrYear, &problem)) return;
+  // The build itself is whole and stays: only the copy of it is missing.
+  char line[400];
+  std::snprintf(line, sizeof line, "\r\nWarning: the turn of %d was not kept in %s/: %s.\r\n",
+                CurrYear, HistoryDir, problem.c_str());
+  textcolor(LIGHTRED);
+  cputs(line);
+  textcolor(LIGHTGRAY);
+}
+
+int HistoryCommand(int argc, char** argv) {
+  const char* png = nullptr;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
+      png = argv[++i];
+    } else {
+      const bool noFile = std::strcmp(argv[i], "--png") == 0;
+      std::fprintf(stderr, "zdhinout history: %s%s\nUsage: zdhinout history [--png FILE]\n",
+                   noFile ? "--png needs a FILE" : "unknown argument ", noFile ? "" : argv[i]);
+      return 3;
+    }
+  }
+  GameIdentity game;
+  const bool known = CurrentGame(game);
+  const TurnHistory history = ReadHistory(known ? &game : nullptr);
+  for (const std::string& problem : history.Problems)
+    std::fprintf(stderr, "%s\n", problem.c_str());
+  if (png) {
+    std::string problem;
+    if (!WriteHistoryChartPng(history, png, &problem)) {
+      std::fprintf(stderr, "zdhinout history: %s\n", problem.c_str());
+      return 3;
+    }
+    return 0;
+  }
+  WriteHistoryCsv(history, stdout);
+  return 0;
+}

@@ -1,0 +1,103 @@
+#include "readhistory.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "dosdir.h"
+#include "gzipbytes.h"
+#include "keepturn.h"
+
+namespace {
+
+// Far more than the largest database the limits allow.
+constexpr std::size_t MaxDatabaseBytes = 1 << 20;
+
+bool ReadWhole(const std::string& name, std::string& out) {
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  if (!f) return false;
+  out.clear();
+  char buf[1 << 15];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && out.size() <= MaxDatabaseBytes)
+    out.append(buf, n);
+  const bool good = !std::ferror(f);
+  std::fclose(f);
+  return good;
+}
+
+// An entry's name is its year: digits only. Anything else under history/ is not an entry.
+int EntryYear(const char* name) {
+  int n = 0;
+  for (const char* c = name; *c; ++c) {
+    if (!std::isdigit(static_cast<unsigned char>(*c)) || n > 99999) return 0;
+    n = n * 10 + (*c - '0');
+  }
+  return n;
+}
+
+struct Entry {
+  int year;
+  KeptBase base;
+};
+
+}  // namespace
+
+bool CurrentGame(GameIdentity& game) {
+  std::string bytes, why;
+  KeptBase base;
+  if (!ReadWhole("DATABASE.ZDH", bytes) || !ParseKeptBase(bytes, base, &why)) return false;
+  game = GameIdentity{base.OwnerId, base.MaxXCord};
+  return true;
+}
+
+TurnHistory ReadHistory(const GameIdentity* game) {
+  TurnHistory history;
+  std::vector<int> years;
+  ffblk block;
+  for (int rc = findfirst(HistoryDir, &block); rc == 0; rc = findnext(&block))
+    if ((block.ff_attrib & FA_DIREC) && EntryYear(block.ff_name) > 0)
+      years.push_back(EntryYear(block.ff_name));
+  std::sort(years.begin(), years.end());
+
+  std::vector<Entry> entries;
+  std::vector<std::string> problems(years.size());
+  for (std::size_t i = 0; i < years.size(); ++i) {
+    const std::string path = KeptPath(years[i], "DATABASE.ZDH");
+    std::string packed, bytes, why;
+    Entry e{years[i], {}};
+    if (!ReadWhole(path, packed))
+      why = "its database is missing";
+    else if (!GunzipBytes(packed, bytes, MaxDatabaseBytes))
+      why = "its database is damaged";
+    else if (!ParseKeptBase(bytes, e.base, &why))
+      why = "its database is damaged: " + why;
+    if (why.empty())
+      entries.push_back(std::move(e));
+    else
+      problems[i] = why;
+  }
+  GameIdentity fromNewest;
+  if (!game && !entries.empty()) {
+    fromNewest = GameIdentity{entries.back().base.OwnerId, entries.back().base.MaxXCord};
+    game = &fromNewest;
+  }
+  for (Entry& e : entries) {
+    const std::size_t i = static_cast<std::size_t>(
+        std::find(years.begin(), years.end(), e.year) - years.begin());
+    if (e.base.OwnerId != game->OwnerId || e.base.MaxXCord != game->Size) {
+      problems[i] = "another game (owner " + e.base.OwnerId + ", galaxy " +
+                    std::to_string(e.base.MaxXCord) + ")";
+      continue;
+    }
+    history.Years.push_back(KeptYear{e.year, e.base.OwnerId, OwnFigures(e.base), OtherOwners(e.base)});
+  }
+  for (std::size_t i = 0; i < years.size(); ++i)
+    if (!problems[i].empty()) {
+      history.LeftOut.push_back(years[i]);
+      history.Problems.push_back(std::string(HistoryDir) + "/" + std::to_string(years[i]) +
+                                 " left out: " + problems[i] + ".");
+    }
+  return history;
+}

@@ -1,0 +1,58 @@
+#include "yearfigures.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::string FieldString(const char* field, std::size_t width) {
+  return std::string(field, strnlen(field, width));
+}
+
+}  // namespace
+
+EmpireFigures OwnFigures(const KeptBase& base) {
+  EmpireFigures f;
+  for (const PLANETS& p : base.Planets) {
+    if (FieldString(p.Owner, sizeof p.Owner) != base.OwnerId) continue;
+    ++f.Planets;
+    f.CurrProd += p.CurrProd;
+    f.MaxProd += p.MaxProd;
+    f.StoredPts += p.StoredPts;
+    f.Armies += p.Armies;
+    f.GrBats += p.GrBats;
+  }
+  for (const FLEETS& fl : base.Fleets) {
+    if (fl.XCord == 0) continue;
+    ++f.Fleets;
+    for (int u = 0; u < MaxUnits; ++u) f.Units[u] += fl.Units[u];
+  }
+  for (const STARBASES& s : base.Starbases)
+    if (s.XCord != 0) ++f.Starbases;
+  f.TaxRate = base.TaxRate;
+  return f;
+}
+
+std::vector<OwnerFigures> OtherOwners(const KeptBase& base) {
+  std::vector<OwnerFigures> owners;
+  for (const PLANETS& p : base.Planets) {
+    const std::string owner = FieldString(p.Owner, sizeof p.Owner);
+    if (owner == base.OwnerId || owner == "None" || owner == "?" || owner.empty()) continue;
+    auto it = std::find_if(owners.begin(), owners.end(),
+                           [&](const OwnerFigures& o) { return o.Owner == owner; });
+    if (it == owners.end()) {
+      owners.push_back(OwnerFigures{owner, p.OwnerSort});
+      it = owners.end() - 1;
+    }
+    ++it->Planets;
+    it->CurrProd += p.CurrProd;
+    it->MaxProd += p.MaxProd;
+    const int seen = std::atoi(FieldString(p.YearSeen, sizeof p.YearSeen).c_str());
+    it->LastSeen = std::max(it->LastSeen, seen);
+  }
+  std::sort(owners.begin(), owners.end(), [](const OwnerFigures& a, const OwnerFigures& b) {
+    return a.OwnerSort != b.OwnerSort ? a.OwnerSort < b.OwnerSort : a.Owner < b.Owner;
+  });
+  return owners;
+}

@@ -1,0 +1,148 @@
+// The chart: every owner's points in the owner's colour from the map's owner legend, at the
+// pixel the scale gives, lines only between years that follow one another.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "adapter.h"
+#include "chartlayout.h"
+#include "graphics.h"
+#include "historychart.h"
+#include "owners.h"
+#include "pngfile.h"
+#include "scratch.h"
+
+namespace {
+
+TurnHistory Sample() {
+  TurnHistory h;
+  auto year = [](int y, int planets, long prod, long maxProd,
+                 std::vector<OwnerFigures> others) {
+    KeptYear k{y, "#2", {}, std::move(others)};
+    k.Own.Planets = planets;
+    k.Own.CurrProd = prod;
+    k.Own.MaxProd = maxProd;
+    return k;
+  };
+  h.Years = {
+      year(3001, 3, 120, 150, {{"#5", 5, 4, 30, 40, 3001}, {"#8", 8, 1, 0, 0, 0}}),
+      year(3002, 4, 180, 200, {{"#5", 5, 6, 50, 60, 3002}}),
+      // 3003 was not kept
+      year(3004, 6, 260, 300, {{"#5", 5, 7, 70, 80, 3004}, {"#8", 8, 2, 9, 9, 3003}}),
+  };
+  return h;
+}
+
+TEST(ChartScale, NiceMaximaAndTheirRows) {
+  const std::pair<long, long> cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 5}, {6, 10}, {11, 20},
+                                         {20, 20}, {21, 50}, {260, 500}, {501, 1000}};
+  for (auto [value, nice] : cases) EXPECT_EQ(NiceMax(value), nice) << value;
+  ChartScale s{100, 300, 50};
+  EXPECT_EQ(s.Y(0), 300);
+  EXPECT_EQ(s.Y(50), 100);
+  EXPECT_EQ(s.Y(25), 200);
+  EXPECT_EQ(s.Y(7), 272);
+}
+
+class Chart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bgiplat::UseHeadless();
+    int driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    ASSERT_EQ(graphresult(), grOk);
+  }
+  void TearDown() override { closegraph(); }
+};
+
+// On the 640 x 480 screen and on the 640 x 350 one of the map's EGA mode alike.
+class ChartModes : public Chart, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChartModes, EachPointInItsOwnersColourAtItsValue) {
+  if (GetParam() == 1) setgraphmode(1);
+  ASSERT_EQ(getmaxy() + 1, GetParam() == 1 ? 350 : 480);
+  const TurnHistory h = Sample();
+  DrawHistoryChart(h);
+  const ChartLayout l = LayOutChart(h, getmaxx() + 1, getmaxy() + 1);
+  EXPECT_EQ(l.Production.Max, 500);
+  EXPECT_EQ(l.Planets.Max, 10);
+  // Expected colour of each point: the last series drawn there (the player's own on top).
+  struct Point {
+    const char* what;
+    int year;
+    long value;
+    bool production;
+    int color;
+  };
+  const int own = PlanetColor[OwnerIndex("#2")], five = PlanetColor[OwnerIndex("#5")],
+            eight = PlanetColor[OwnerIndex("#8")];
+  ASSERT_NE(own, five);
+  ASSERT_NE(five, eight);
+  const Point points[] = {
+      {"own planets 3001", 3001, 3, false, own},   {"own planets 3004", 3004, 6, false, own},
+      {"#5 planets 3001", 3001, 4, false, five},   {"#5 planets 3002", 3002, 6, false, five},
+      {"#5 planets 3004", 3004, 7, false, five},   {"#8 planets 3001", 3001, 1, false, eight},
+      {"#8 planets 3004", 3004, 2, false, eight},  {"production 3002", 3002, 180, true, YELLOW},
+      {"max. production 3004", 3004, 300, true, WHITE},
+  };
+  for (const Point& p : points) {
+    const ChartScale& s = p.production ? l.Production : l.Planets;
+    EXPECT_EQ(static_cast<int>(getpixel(l.X(p.year), s.Y(p.value))), p.color) << p.what;
+  }
+  // Years along the bottom, evenly: 3001 at the left end, 3004 at the right.
+  EXPECT_EQ(l.X(3001), l.Left);
+  EXPECT_EQ(l.X(3004), l.Right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ChartModes, ::testing::Values(2, 1));
+
+TEST_F(Chart, AYearWithoutAKeptTurnIsAGap) {
+  const TurnHistory h = Sample();
+  DrawHistoryChart(h);
+  const ChartLayout l = LayOutChart(h, getmaxx() + 1, getmaxy() + 1);
+  // Half way between two points that follow one another the line is there; across the
+  // missing year there is none, neither of the player's lines nor of #5's.
+  auto midway = [&](const ChartScale& s, int y1, long v1, int y2, long v2) {
+    return static_cast<int>(
+        getpixel((l.X(y1) + l.X(y2)) / 2, (s.Y(v1) + s.Y(v2)) / 2));
+  };
+  EXPECT_EQ(midway(l.Production, 3001, 120, 3002, 180), YELLOW);
+  EXPECT_EQ(midway(l.Planets, 3001, 4, 3002, 6), PlanetColor[OwnerIndex("#5")]);
+  EXPECT_NE(midway(l.Production, 3002, 180, 3004, 260), YELLOW);
+  EXPECT_NE(midway(l.Planets, 3002, 6, 3004, 7), PlanetColor[OwnerIndex("#5")]);
+  EXPECT_NE(midway(l.Planets, 3002, 4, 3004, 6), PlanetColor[OwnerIndex("#2")]);
+}
+
+// Years left out are named on the chart itself, under its title.
+TEST_F(Chart, YearsLeftOutAreNamedUnderTheTitle) {
+  auto redInBand = [] {
+    for (int y = 14; y < 26; ++y)
+      for (int x = 0; x <= getmaxx(); ++x)
+        if (static_cast<int>(getpixel(x, y)) == LIGHTRED) return true;
+    return false;
+  };
+  TurnHistory h = Sample();
+  DrawHistoryChart(h);
+  EXPECT_FALSE(redInBand());
+  h.LeftOut = {3003};
+  h.Problems = {"history/3003 left out: its database is damaged."};
+  DrawHistoryChart(h);
+  EXPECT_TRUE(redInBand());
+}
+
+TEST(ChartPng, TheSamePictureInAFile) {
+  zdtest::ScratchDir dir;
+  const TurnHistory h = Sample();
+  std::string problem;
+  ASSERT_TRUE(WriteHistoryChartPng(h, "chart.png", &problem)) << problem;
+  zdtest::PngImage image;
+  ASSERT_TRUE(zdtest::ReadPng("chart.png", &image));
+  const ChartLayout l = LayOutChart(h, image.width, image.height);
+  EXPECT_EQ(image.At(l.X(3002), l.Production.Y(180)), 0xFFFF55u);  // yellow
+  EXPECT_FALSE(WriteHistoryChartPng(h, "no/such/dir/chart.png", &problem));
+  EXPECT_NE(problem.find("no/such/dir/chart.png"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// Keeping a turn: the three files compressed under history/<year>/, a second keep of the year
+// replacing the entry whole, and a keep that fails leaving the build's files and any older
+// entry as they were.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "dosdir.h"
+#include "dosfile.h"
+#include "keepturn.h"
+#include "safefile.h"
+#include "scratch.h"
+#include "turnfixture.h"
+
+namespace {
+
+using zdtest::ReadFile;
+
+// gzip itself unpacks the kept file: the entry is plain gzip a player can read.
+std::string Gunzip(const std::string& path) {
+  std::string bytes;
+  std::FILE* p = popen(("gzip -dc " + path).c_str(), "r");
+  if (!p) return "(gzip did not start)";
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) bytes.append(buf, n);
+  return pclose(p) == 0 ? bytes : "(gzip failed)";
+}
+
+// Every file under a directory with its bytes.
+std::map<std::string, std::string> Tree(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  if (!zdtest::Exists(dir)) return files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    files[e.path().string()] = e.is_regular_file() ? ReadFile(e.path().string()) : "(dir)";
+  return files;
+}
+
+zdtest::FixtureTurn Turn(const char* capture, int prod) {
+  zdtest::FixtureTurn t;
+  t.capture = capture;
+  t.report = std::string("report of ") + capture;
+  t.planets = {{"#2", prod, prod + 10, 5, 3, 1, "3005 "}};
+  t.fleets = {{0, 2, 3}};
+  return t;
+}
+
+int (*const DefaultExchange)(const char*, const char*) = ExchangeNames;
+
+int FailingFlush = 0, FlushCount = 0;
+int CountingSync(int fd) {
+  if (++FlushCount == FailingFlush) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+class KeepTurnTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FailingFlush = FlushCount = 0;
+    SafeFile::Sync = CountingSync;
+    CommitHandle = CountingSync;
+  }
+  void TearDown() override {
+    SafeFile::Sync = ::fsync;
+    CommitHandle = ::fsync;
+  }
+  zdtest::ScratchDir dir;
+};
+
+TEST_F(KeepTurnTest, KeepsTheThreeFilesCompressed) {
+  zdtest::WriteTurn(Turn("the capture\r\n", 40));
+  std::string problem;
+  ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;
+  for (const char* name : KeptFiles) {
+    const std::string kept = "history/3005/" + std::string(name) + ".gz";
+    EXPECT_EQ(KeptPath(3005, name), kept);
+    EXPECT_EQ(Gunzip(kept), ReadFile(name)) << name;
+  }
+  // Nothing else under history/: no leftovers of the staging.
+  EXPECT_EQ(Tree("history").size(), 4u);
+}
+
+TEST_F(KeepTurnTest, ASecondKeepOfTheYearReplacesTheEntryWhole) {
+  zdtest::WriteTurn(Turn("first", 40));
+  std::string problem;
+  ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;
+  zdtest::WriteTurn(Turn("second", 55));
+  ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;
+  for (const char* name : KeptFiles)
+    EXPECT_EQ(Gunzip(KeptPath(3005, name)), ReadFile(name)) << name;
+  EXPECT_EQ(Gunzip(KeptPath(3005, "INPUT.ZDH")), "second");
+  EXPECT_EQ(Tree("history").size(), 4u);
+}
+
+// A file system that cannot swap two names: the old entry steps aside for the new one.
+TEST_F(KeepTurnTest, WithoutASwapOfNamesTheEntryIsReplacedAsWell) {
+  ExchangeNames = [](const char*, const char*) {
+    errno = EINVAL;
+    return -1;
+  };
+  zdtest::WriteTurn(Turn("first", 40));
+  std::string problem;
+  const bool first = KeepTurn(3005, &problem);
+  zdtest::WriteTurn(Turn("second", 55));
+  const bool second = KeepTurn(3005, &problem);
+  ExchangeNames = DefaultExchange;
+  ASSERT_TRUE(first && second) << problem;
+  for (const char* name : KeptFiles)
+    EXPECT_EQ(Gunzip(KeptPath(3005, name)), ReadFile(name)) << name;
+  EXPECT_EQ(Tree("history").size(), 4u);
+}
+
+TEST_F(KeepTurnTest, OtherYearsStayAsTheyWere) {
+  zdtest::WriteTurn(Turn("year one", 40));
+  std::string problem;
+  ASSERT_TRUE(KeepTurn(3004, &problem)) << problem;
+  const auto before = Tree("history/3004");
+  zdtest::WriteTurn(Turn("year two", 41));
+  ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;
+  EXPECT_EQ(Tree("history/3004"), before);
+}
+
+// A failure at every flush of the keep in turn, as a full disk gives it: the keep reports
+// it, the build's files and the year's older entry are untouched, nothing half-made stays.
+TEST_F(KeepTurnTest, AFailedFlushLeavesTheOldEntryAndTheBuildsFiles) {
+  zdtest::WriteTurn(Turn("old turn", 40));
+  std::string problem;
+  ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;
+  const auto oldEntry = Tree("history");
+  FlushCount = 0;
+  zdtest::WriteTurn(Turn("new turn", 70));
+  const int flushesOfTheBuild = FlushCount;
+  ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;  // how many flushes a whole keep makes
+  const int flushesOfAKeep = FlushCount - flushesOfTheBuild;
+  ASSERT_GE(flushesOfAKeep, 4);
+  for (int failing = 1; failing <= flushesOfAKeep; ++failing) {
+    SCOPED_TRACE("failing flush " + std::to_string(failing));
+    std::filesystem::remove_all("history");
+    FlushCount = 0;
+    zdtest::WriteTurn(Turn("old turn", 40));
+    ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;
+    zdtest::WriteTurn(Turn("new turn", 70));
+    const auto build = std::map<std::string, std::string>{
+        {"DATABASE.ZDH", ReadFile("DATABASE.ZDH")},
+        {"INPUT.ZDH", ReadFile("INPUT.ZDH")},
+        {"REPORT.ZDH", ReadFile("REPORT.ZDH")}};
+    FlushCount = 0;
+    FailingFlush = failing;
+    problem.clear();
+    const bool kept = KeepTurn(3005, &problem);
+    FailingFlush = 0;
+    EXPECT_FALSE(kept);
+    EXPECT_NE(problem.find("No space left on device"), std::string::npos) << problem;
+    for (const auto& [name, bytes] : build) EXPECT_EQ(ReadFile(name), bytes) << name;
+    const auto now = Tree("history");
+    // Either the old entry whole, or (a failure after the swap, when only the directory's
+    // flush failed) the new one whole: never a mix, never a leftover.
+    if (now != oldEntry) {
+      ASSERT_EQ(now.size(), 4u);
+      for (const char* name : KeptFiles)
+        EXPECT_EQ(Gunzip(KeptPath(3005, name)), ReadFile(name)) << name;
+    }
+  }
+}
+
+TEST_F(KeepTurnTest, AHistoryThatIsNoDirectoryIsReported) {
+  zdtest::WriteTurn(Turn("a turn", 40));
+  zdtest::WriteFile("history", "a file in the way");
+  std::string problem;
+  EXPECT_FALSE(KeepTurn(3005, &problem));
+  EXPECT_NE(problem.find("history/.3005.new"), std::string::npos) << problem;
+  EXPECT_EQ(ReadFile("history"), "a file in the way");
+}
+
+TEST_F(KeepTurnTest, AMissingFileOfTheBuildKeepsNothing) {
+  zdtest::WriteTurn(Turn("a turn", 40));
+  std::remove("REPORT.ZDH");
+  std::string problem;
+  EXPECT_FALSE(KeepTurn(3005, &problem));
+  EXPECT_NE(problem.find("cannot read REPORT.ZDH"), std::string::npos) << problem;
+  EXPECT_TRUE(Tree("history").empty());
+}
+
+}  // namespace
