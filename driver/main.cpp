@@ -8,6 +8,7 @@
 namespace {
 
 const char* const Usage = R"(Usage: zdhinout [input | build | output]
+  or:  zdhinout preview [--json]
   or:  zdhinout --help | --version
 Play one phase of a Zephran Dominion turn over the line to the BBS. Start it
 from a shell of your terminal program while the game is open; zdhin starts the
@@ -19,6 +20,10 @@ input phase, zdhout the output phase.
              the line
   output     type the orders planned in DATABASE.ZDH into the game
              (without an argument: a menu of the phases and the baud rate)
+  preview    show the orders the output phase would type, in its order, each in
+             words and as the keystrokes the game receives, then their count and
+             the least time the typing takes; opens no line and writes no file
+             (zdhout --preview is the same); --json prints one JSON document
   --help     display this help and exit
   --version  output version information and exit
 The phase may be written in capitals; arguments after the first are ignored.
@@ -38,7 +43,8 @@ Environment:
 Exit status:
   0  the phase ended normally
   1  the serial port could not be opened, or the input phase was left with ESC
-  3  a fatal error, after "Press any key to exit."
+  3  a fatal error, after "Press any key to exit." (a preview whose standard
+     input is not a terminal does not wait for the key)
 )";
 
 }  // namespace
