@@ -20,6 +20,7 @@ constexpr int ShellCmd = 113;
 constexpr int ChangeRateCmd = 114;
 constexpr int VGAModeCmd = 120;
 constexpr int EGAModeCmd = 121;
+constexpr int PreviewOrdersCmd = 130;
 
 // Help contexts: they select the topic of ZDHELP.HLP.
 constexpr int hcNocontext = 0;
@@ -47,3 +48,4 @@ constexpr int hcViewMap = 21;
 constexpr int hcVGAMode = 22;
 constexpr int hcEGAMode = 23;
 constexpr int LastHelpContext = hcEGAMode;
+constexpr int hcPreviewOrders = 30;

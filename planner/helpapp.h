@@ -56,6 +56,7 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication, public TOrde
   virtual void ListStatusLines();
   virtual void ListEmpireLines();
   virtual void ListReptLines();
+  virtual void PreviewOrders();
   void MissionText() override;
   void GalaxyMap(int View, int Asset) override;
   void Message(const char* Heading, const char* Text) override;
