@@ -49,6 +49,17 @@ std::string JsonKeys(const std::string& json) {
   return keys;
 }
 
+// kind|subject|words|order of every step of the JSON document, one a line.
+std::string JsonSteps(const std::string& json) {
+  zdtest::WriteFile(".json", json);
+  std::string steps = SimGame::Shell(
+      "python3 -c 'import json,sys; d=json.load(open(\".json\")); "
+      "sys.stdout.write(\"\".join(\"%s|%s|%s|%d\\n\" % (o[\"kind\"], o[\"subject\"], o[\"words\"], "
+      "o[\"order\"]) for o in d[\"orders\"]))'");
+  std::remove(".json");
+  return steps;
+}
+
 std::string Lines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\n";
@@ -68,37 +79,94 @@ void EveryKindDatabase(bool detachedRoe) {
   SaveBase();
 }
 
+// The other answers to the game's questions: one world (the game does not ask which), a fleet
+// without the firepower for an ROE, a join elsewhere (the merge question), a guard far away
+// (the ROE question), a new fleet's own mission under the number the game gives it.
+void OtherAnswersDatabase() {
+  zdtest::WriteConfig();
+  zdtest::Turn turn;
+  turn.planets = {
+      {10, 12, "Praora IV", zdtest::Me, 100, 200, 10, {0, 0, 2, 0, 0, 0, 0, 0, 0}},
+      {3, 3, "Corane", 2, 10, 0, 27, {}},
+  };
+  turn.fleets = {
+      {1, 10, 12, 1, {0, 0, 2, 0, 0, 1, 0}, 5, 5},
+      {2, 10, 12, 1, {0, 0, 0, 0, 0, 2, 0}, 9, 5},
+      {3, 4, 4, 1, {0, 0, 0, 1, 0, 0, 0}, 4, 5},
+  };
+  turn.starbases = {{1, 10, 12}};
+  turn.WriteState();
+  turn.ToTables();
+  Planets[1].Status = 1;
+  Planets[1].Available = 30;
+  std::fill(std::begin(Planets[1].Builds), std::end(Planets[1].Builds), 0);
+  Planets[1].Builds[BuildDD] = 1;
+  int made = zdtest::AddDetached(1, {0, 0, 1, 0, 0, 0, 0}, 3);
+  Fleets[made].Status = RevisedMission;
+  Fleets[made].Mission = 1;
+  Fleets[made].XDest = 12;
+  Fleets[made].YDest = 12;
+  Fleets[2].Status = RevisedMission | RevisedROE;
+  Fleets[2].Mission = 13;
+  Fleets[2].JoinTo = 3;
+  Fleets[2].ROE = 4;
+  Fleets[3].Status = RevisedMission | RevisedSpeed;
+  Fleets[3].Mission = 4;
+  Fleets[3].JoinTo = 1;
+  Fleets[3].Speed = 3;
+  SaveBase();
+}
+
 TEST(Preview, SaysKeystrokeForKeystrokeWhatTheGameReceivesFromThePhase) {
-  zdtest::ScratchDir dir;
-  SimGame game;
-  EveryKindDatabase(/*detachedRoe=*/true);
+  struct Case {
+    const char* name;
+    void (*database)();
+    int orders;
+  };
+  const Case cases[] = {
+      {"orders of every kind", [] { EveryKindDatabase(/*detachedRoe=*/true); }, 16},
+      {"the other answers", OtherAnswersDatabase, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zdtest::ScratchDir dir;
+    SimGame game;
+    c.database();
 
-  zdtest::RunResult json = Preview("--json");
-  ASSERT_EQ(json.status, 0) << json.out;
-  zdtest::RunResult text = Preview();
-  ASSERT_EQ(text.status, 0) << text.out;
-  EXPECT_EQ(zdtest::RunProgram(SimGame::Bin("zdhout"), "--preview", "").out, text.out);
-  ClearTables();
-  LoadBase();
-  const OrderPlan plan = PlanOrders();
+    zdtest::RunResult json = Preview("--json");
+    ASSERT_EQ(json.status, 0) << json.out;
+    zdtest::RunResult text = Preview();
+    ASSERT_EQ(text.status, 0) << text.out;
+    EXPECT_EQ(zdtest::RunProgram(SimGame::Bin("zdhout"), "--preview", "").out, text.out);
+    ClearTables();
+    LoadBase();
+    const OrderPlan plan = PlanOrders();
 
-  OutputRun run = zdtest::RunOutput(game);
-  ASSERT_EQ(run.status, 0) << run.screen;
-  ASSERT_FALSE(run.received.empty());
-  EXPECT_EQ(JsonKeys(json.out), run.received);
+    OutputRun run = zdtest::RunOutput(game);
+    ASSERT_EQ(run.status, 0) << run.screen;
+    ASSERT_FALSE(run.received.empty());
+    EXPECT_EQ(JsonKeys(json.out), run.received);
 
-  // The lines a player reads: the same keys, and the count of every byte the game received.
-  std::string shown;
-  for (const PlannedOrder& s : plan.steps) shown += ShownKeys(s.keys);
-  std::string received;
-  for (char c : run.received) received += c == '\r' ? std::string("<CR>") : std::string(1, c);
-  EXPECT_EQ(shown, received);
-  EXPECT_EQ(plan.keystrokes, static_cast<long>(run.received.size()));
-  EXPECT_EQ(text.out, "Orders of DATABASE.ZDH for 3000, as the output phase sends them:\n\n" +
-                          Lines(PreviewLines(plan)));
-  EXPECT_NE(text.out.find("\n16 orders, " + std::to_string(run.received.size()) + " keystrokes, at least "),
-            std::string::npos)
-      << text.out;
+    // The lines a player reads: the same keys, and the count of every byte the game received.
+    std::string shown;
+    for (const PlannedOrder& s : plan.steps) shown += ShownKeys(s.keys);
+    std::string received;
+    for (char c : run.received) received += c == '\r' ? std::string("<CR>") : std::string(1, c);
+    EXPECT_EQ(shown, received);
+    EXPECT_EQ(plan.keystrokes, static_cast<long>(run.received.size()));
+    EXPECT_EQ(plan.orders, c.orders);
+    EXPECT_EQ(text.out, "Orders of DATABASE.ZDH for 3000, as the output phase sends them:\n\n" +
+                            Lines(PreviewLines(plan)));
+    EXPECT_NE(text.out.find("\n" + std::to_string(c.orders) + " orders, " +
+                            std::to_string(run.received.size()) + " keystrokes, at least "),
+              std::string::npos)
+        << text.out;
+    // The JSON document names each step as the lines do.
+    std::string named;
+    for (const PlannedOrder& s : plan.steps)
+      named += s.kind + "|" + s.subject + "|" + s.words + "|" + (s.order ? "1" : "0") + "\n";
+    EXPECT_EQ(JsonSteps(json.out), named);
+  }
 }
 
 // Orders that change nothing in the game are not orders.
