@@ -9,7 +9,8 @@
 
 void PreviewOrders(bool json) {
   // CONFIG.ZDH only when it is there: reading it otherwise would write one.
-  if (std::FILE* config = std::fopen("CONFIG.ZDH", "rt")) {
+  std::FILE* config = std::fopen("CONFIG.ZDH", "rt");
+  if (config) {
     std::fclose(config);
     LoadCFGData();
   }
@@ -19,7 +20,9 @@ void PreviewOrders(bool json) {
     std::fputs(PreviewJson(plan).c_str(), stdout);
     return;
   }
-  if (plan.orders > 0)
+  if (plan.orders > 0 && config)
     std::printf("Orders of DATABASE.ZDH for %d, as the output phase sends them:\n\n", CurrYear);
+  else if (plan.orders > 0)
+    std::printf("Orders of DATABASE.ZDH, as the output phase sends them:\n\n");
   for (const std::string& line : PreviewLines(plan)) std::printf("%s\n", line.c_str());
 }
