@@ -3,6 +3,7 @@
 // kind and for the rerun after an interrupted phase. The preview writes no file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -272,6 +273,40 @@ TEST(Preview, TakesOnlyJsonAfterIt) {
   zdtest::RunResult r = Preview("--color");
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.out.find("Invalid argument for preview.  Only --json may follow it.\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The planner previews its working copy: the walk gives the orders to a copy and leaves every
+// record as it was, also for a detach an earlier run made, which is no order any more.
+TEST(Preview, LeavesTheRecordsAsTheyWere) {
+  zdtest::EveryKind().ToTables();
+  zdtest::EveryKindOrders(/*detachedRoe=*/true);
+  Fleets[7].ZDFleet = 9;  // the first detach of fleet 3 was made in an interrupted run
+  const std::vector<FLEETS> fleets(Fleets, Fleets + FleetSlots);
+  const std::vector<STARBASES> bases(Starbases, Starbases + StarbaseSlots);
+  const int16_t numFleets = NumFleets;
+
+  const OrderPlan plan = PlanOrders();
+  EXPECT_EQ(std::memcmp(fleets.data(), Fleets, sizeof(FLEETS) * FleetSlots), 0);
+  EXPECT_EQ(std::memcmp(bases.data(), Starbases, sizeof(STARBASES) * StarbaseSlots), 0);
+  EXPECT_EQ(NumFleets, numFleets);
+  EXPECT_EQ(PlanOrders().steps.size(), plan.steps.size());
+
+  int made = 0, detaches = 0;
+  for (const PlannedOrder& s : plan.steps) {
+    if (s.words.find("detach of fleet 9 made in an earlier run") != std::string::npos) {
+      ++made;
+      EXPECT_FALSE(s.order);
+      EXPECT_EQ(s.keys, "\r");
+    }
+    if (s.kind == "detach") ++detaches;
+  }
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(detaches, 1);
+  EXPECT_EQ(plan.orders, 15);
 }
 
 }  // namespace
