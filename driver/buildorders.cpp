@@ -7,7 +7,7 @@ namespace {
 
 // The build command asks which planet only when it cannot tell.
 void OpenBuildQueue(const PLANETS& planet) {
-  SendString("b\r");
+  SendString(BuildKeys);
   if (LookFor("coordinate", "You have spent")) SendString(CoordinateKeys(planet).c_str());
 }
 
@@ -19,16 +19,16 @@ void BackAtPlanetCommand() {
 }  // namespace
 
 void BuildOrders() {
-  SendString("p\r");
+  SendString(ToPlanetsKeys);
   BackAtPlanetCommand();
   for (int i = 1; i <= NumPlanets; ++i) {
     const PLANETS& planet = Planets[i];
     if (planet.Status != 1 || planet.Available <= 1) continue;
 
     OpenBuildQueue(planet);
-    SendString("a\r");
-    while (LookFor("wish to abort", "Press Return")) SendString("y\r");
-    SendString("\r;q\r");
+    SendString(AbortBuildsKeys);
+    while (LookFor("wish to abort", "Press Return")) SendString(YesKeys);
+    SendString(BuildsClearedKeys);
     BackAtPlanetCommand();
 
     if (HasBuilds(planet)) {

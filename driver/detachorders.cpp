@@ -9,15 +9,14 @@ namespace {
 void Detach(int n, int m) {
   FLEETS& created = Fleets[m];
   SendString(DetachKeys(n, m).c_str());
-  SendString("\r");
+  SendString(ReturnKey);
   int segment;
   // Further questions ("speed for this fle", "Perform this Detach") take the default.
-  while ((segment = LookForMany(List3)) == 2 || segment == 3) SendString("\r");
+  while ((segment = LookForMany(List3)) == 2 || segment == 3) SendString(ReturnKey);
   int16_t number = 0;
   if (GetNumber(&number)) created.ZDFleet = number;  // stays 0 when it cannot be read
   if (LookFor("ROE for this fleet", "Press Return")) {
-    std::string keys = std::to_string(created.ROE) + "\r";
-    SendString(keys.c_str());
+    SendString(ValueKeys(created.ROE).c_str());
     WaitFor("Press Return");
   }
 }
@@ -27,7 +26,7 @@ void Detach(int n, int m) {
 void DetachChain(int n) {
   for (int m; (m = FirstDetached(n)) != 0;) {
     if (Fleets[m].ZDFleet == 0) Detach(n, m);  // else done by an interrupted run
-    SendString("\r");
+    SendString(ReturnKey);
     BackAtFleetCommand();
     UnlinkDetached(n, m);
     WriteFleetRecord(static_cast<int16_t>(n));

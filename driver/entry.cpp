@@ -142,10 +142,32 @@ void ExitMsg() {
   Bugle();
 }
 
+namespace {
+
+// "preview", in any case, as the first argument.
+bool IsPreview(const char* arg) {
+  const char* word = "preview";
+  for (; *arg && *word; ++arg, ++word)
+    if (std::tolower(static_cast<unsigned char>(*arg)) != *word) return false;
+  return !*arg && !*word;
+}
+
+}  // namespace
+
 int DriverMain(int argc, char** argv) {
   ClearTables();
   // The kept turns are only read: no configuration is loaded, made or saved for them.
   if (argc >= 2 && IsWord(argv[1], "history")) return HistoryCommand(argc, argv);
+  if (argc >= 2 && IsPreview(argv[1])) {  // reads the files, writes none, opens no line
+    PreviewOn = 1;
+    bool json = false;
+    for (int i = 2; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--json") == 0) json = true;
+      else ErrorExit("Invalid argument for preview.  Only --json may follow it.");
+    }
+    PreviewOrders(json);
+    return 0;
+  }
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   BugleNumber = (std::rand() & 0x7FFF) * 7 / 32768;
   LoadCFGData();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "conio.h"
+#include "dosfile.h"
 #include "zdhinout.h"
 
 
@@ -14,7 +15,7 @@
     std::fclose(File);
     File = nullptr;
   }
-  if (first) SaveCFGData();
+  if (first && !PreviewOn) SaveCFGData();  // a preview writes no file
   if (CloseModemOnError) {
     void (*close)() = CloseModemOnError;
     CloseModemOnError = nullptr;
@@ -23,7 +24,8 @@
   std::printf("%s\n", Text);
   std::printf("Press any key to exit.\n");
   std::fflush(stdout);
-  getch();
+  // A preview run from a script does not wait for a key that no one will press.
+  if (!PreviewOn || isatty(0)) getch();
   std::fputs("Abnormal program termination\n", stderr);
   std::exit(3);
 }

@@ -15,8 +15,7 @@ void BackAtFleetCommand() {
 void AnswerSpeedQuestion(FLEETS& fleet) {
   WaitFor("[");
   bool read = GetNumber(&MaxSpeed) != 0;
-  std::string keys = " " + std::to_string(SpeedSent(fleet, read, MaxSpeed)) + "\r";
-  SendString(keys.c_str());
+  SendString(SpeedAnswerKeys(SpeedSent(fleet, read, MaxSpeed)).c_str());
 }
 
 namespace {
@@ -41,24 +40,23 @@ void RulesOfEngagement(const FLEETS& fleet) {
   SendString(RoeKeys(fleet).c_str());
   // A fleet that "lacks the firepower" is not asked for a value.
   if (LookFor("indicates the ROE", "lacks the firepower")) {
-    std::string keys = std::to_string(fleet.ROE) + "\r";
-    SendString(keys.c_str());
+    SendString(ValueKeys(fleet.ROE).c_str());
   }
-  if (WaitFor("Press Return")) SendString("\r");
+  if (WaitFor("Press Return")) SendString(ReturnKey);
   BackAtFleetCommand();
 }
 
 void Speed(FLEETS& fleet) {
   SendString(SpeedKeys(fleet).c_str());
   AnswerSpeedQuestion(fleet);
-  if (WaitFor("Press Return")) SendString("\r");
+  if (WaitFor("Press Return")) SendString(ReturnKey);
   BackAtFleetCommand();
 }
 
 }  // namespace
 
 void FleetOrders() {
-  SendString("q;f\r");
+  SendString(ToFleetsKeys);
   BackAtFleetCommand();
   for (int n = 1; n <= NumFleets; ++n) {  // a detach order may have raised the count
     FLEETS& fleet = Fleets[n];

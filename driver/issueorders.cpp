@@ -14,26 +14,26 @@ namespace {
 
 // The turn's reports are in REPORT.ZDH already: the game is told to delete them all.
 void ToMainCommand() {
-  SendString("\r");
-  if (LookFor("Press Return", "View")) SendString("\r");
-  if (WaitFor("Introduction")) SendString("\r");
+  SendString(ReturnKey);
+  if (LookFor("Press Return", "View")) SendString(ReturnKey);
+  if (WaitFor("Introduction")) SendString(ReturnKey);
   // The header screen with the game's year passes on the way to "(Press Return)".
   HeaderYear header;
   const int returnAsked = WaitFor("(Press Return)", [&header](char c) { header.Feed(c); });
   CheckGameYear(header.Year());
   if (returnAsked) {
-    delay(1000);
-    SendString("\r");
+    delay(OpeningPauseMs);
+    SendString(ReturnKey);
   }
   for (int segment; (segment = LookForMany(List1)) != 5;) {
     if (segment == 3 || segment == 4) {  // "You have a world", "Press Return"
-      SendString("\r");
+      SendString(ReturnKey);
     } else {  // undeleted reports or messages (or ESC): not shown, deleted
-      SendString("n\r");
-      if (WaitFor("delete ALL")) SendString("y\r");
+      SendString(NoReportsKeys);
+      if (WaitFor("delete ALL")) SendString(YesKeys);
     }
   }
-  SendString("x\r");
+  SendString(ExpertModeKeys);
   if (WaitFor("MAIN COMMAND") && EnterCmdsOn != 0) UserCommands("->");
 }
 
@@ -62,7 +62,7 @@ void IssueOrders() {
 
   std::fclose(File);
   File = nullptr;
-  SendString("q;y\r");
+  SendString(LeaveGameKeys);
   WaitForX("back to");
   CloseModem();
   ExitMsg();

@@ -9,6 +9,7 @@ namespace {
 
 const char* const Usage = R"(Usage: zdhinout [input | build | output]
   or:  zdhinout history [--png FILE]
+  or:  zdhinout preview [--json]
   or:  zdhinout --help | --version
 Play one phase of a Zephran Dominion turn over the line to the BBS. Start it
 from a shell of your terminal program while the game is open; zdhin starts the
@@ -22,6 +23,10 @@ input phase, zdhout the output phase.
              (without an argument: a menu of the phases and the baud rate)
   history    the kept turns, one row per year and owner, as CSV on standard
              output; with --png FILE, their chart as a PNG picture
+  preview    show the orders the output phase would type, in its order, each in
+             words and as the keystrokes the game receives, then their count and
+             the least time the typing takes; opens no line and writes no file
+             (zdhout --preview is the same); --json prints one JSON document
   --help     display this help and exit
   --version  output version information and exit
 The phase may be written in capitals; arguments after the first are ignored.
@@ -42,7 +47,8 @@ Environment:
 Exit status:
   0  the phase ended normally (a turn that could not be kept is a warning)
   1  the serial port could not be opened, or the input phase was left with ESC
-  3  a fatal error, after "Press any key to exit."
+  3  a fatal error, after "Press any key to exit." (a preview whose standard
+     input is not a terminal does not wait for the key)
 )";
 
 }  // namespace

@@ -17,12 +17,12 @@ bool GiveMission(int n) {
   SendString(order.keys.c_str());
   if (order.merged) fleet.Mission = -1;  // gone into the fleet it joined; not written back
 
-  if (fleet.Mission == 2 && LookFor("next closest system", "Destination is")) SendString("Y ");
+  if (fleet.Mission == 2 && LookFor("next closest system", "Destination is")) SendString(NextClosestKeys);
 
   if (fleet.Mission == 14) {  // rendezvous
     switch (LookForMany(List4)) {
-      case 1: SendString("Y \r"); break;  // "to rendezvous"
-      case 3: SendString("\r"); break;    // "will accomplish"
+      case 1: SendString(RendezvousKeys); break;  // "to rendezvous"
+      case 3: SendString(ReturnKey); break;   // "will accomplish"
       default: break;                      // "Destination is", or ESC
     }
   }
@@ -31,7 +31,7 @@ bool GiveMission(int n) {
     switch (LookForMany(List2)) {
       case 3: AnswerSpeedQuestion(fleet); break;  // "speed for this"
       case 4: break;                               // "this year"
-      default: SendString("\r"); break;            // "wish to merge", "ROE", or ESC
+      default: SendString(ReturnKey); break;           // "wish to merge", "ROE", or ESC
     }
   }
 
@@ -43,10 +43,10 @@ bool GiveMission(int n) {
       LastReorder = static_cast<int16_t>(n);
       again = true;
     }
-    SendString("\r");
+    SendString(ReturnKey);
   }
 
-  SendString("\r");
+  SendString(ReturnKey);
   BackAtFleetCommand();
   return again;
 }

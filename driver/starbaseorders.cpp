@@ -4,7 +4,7 @@
 #include "prompts.h"
 
 void StarbaseOrders() {
-  SendString("q\r");
+  SendString(ToMainKeys);
   WaitForX("MAIN COMMAND");
   for (int s = 1; s <= NumStarbases; ++s) {
     std::string keys = StarbaseKeys(s);

@@ -11,6 +11,7 @@ extern int KbData;          // last key read by the menu or a pass-through loop
 extern int BugleNumber;     // the tune of the end screen, 0 to 6
 extern char InputLine[20];  // the text typed at the baud prompt
 extern int FileOutOn;       // 1 while received bytes are recorded into the capture
+extern int PreviewOn;       // 1 while the orders are only shown: no file is written
 
 // ---- entry and console screens ----------------------------------------------------------------
 int DriverMain(int argc, char** argv);  // the program; returns its exit status
@@ -24,6 +25,8 @@ void ExitMsg();
 void Interrogate();   // input phase: capture, build, announcement, leave
 void BuildBase();     // capture file -> records and REPORT.ZDH
 void IssueOrders();   // output phase
+// The output phase's orders and keystrokes shown, nothing sent: as text, or as JSON.
+void PreviewOrders(bool json);
 
 // ---- kept turns (turnhistory.cpp) --------------------------------------------------------------
 void KeepBuiltTurn();   // after a successful build: history/<CurrYear>/, or a warning line

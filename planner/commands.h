@@ -22,6 +22,7 @@ constexpr int VGAModeCmd = 120;
 constexpr int EGAModeCmd = 121;
 constexpr int ListHistoryCmd = 130;
 constexpr int HistoryChartCmd = 131;
+constexpr int PreviewOrdersCmd = 132;
 
 // Help contexts: they select the topic of ZDHELP.HLP.
 constexpr int hcNocontext = 0;
@@ -50,4 +51,5 @@ constexpr int hcVGAMode = 22;
 constexpr int hcEGAMode = 23;
 constexpr int hcHistory = 24;
 constexpr int hcHistoryChart = 25;
-constexpr int LastHelpContext = hcHistoryChart;
+constexpr int hcPreviewOrders = 26;
+constexpr int LastHelpContext = hcPreviewOrders;

@@ -128,6 +128,7 @@ void THelpApp::initMenuBar() {
        {{"~A~bout", AboutCmd, hcAbout}, {nullptr, 0, 0},
         {"~C~OM Port", ChangeCFGCmd, hcConfiguration}, {nullptr, 0, 0},
         {"S~h~ell to DOS", ShellCmd, hcShell}, {nullptr, 0, 0},
+        {"~P~review Orders", PreviewOrdersCmd, hcPreviewOrders}, {nullptr, 0, 0},
         {"~S~ave", SaveCmd, hcSave}, {nullptr, 0, 0},
         {"~Q~uit", cmQuit, hcQuit}}},
       {"~G~eneral ", hcGeneral,
@@ -209,6 +210,7 @@ void THelpApp::handleEvent(TEvent& event) {
       case FleetOrdersCmd: FleetOrders(); break;
       case StarbaseOrdersCmd: StarbaseOrders(); break;
       case SaveCmd: Save(); break;
+      case PreviewOrdersCmd: PreviewOrders(); break;
       case ShellCmd: Shell(); break;
       case ChangeRateCmd: ChangeRate(); break;
       case VGAModeCmd:

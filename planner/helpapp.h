@@ -60,6 +60,7 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication, public TOrde
   virtual void ListReptLines();
   virtual void ListHistory();
   virtual void HistoryChart();
+  virtual void PreviewOrders();
   void MissionText() override;
   void GalaxyMap(int View, int Asset) override;
   void Message(const char* Heading, const char* Text) override;

@@ -2,6 +2,8 @@
 // and on reading a CR is dropped and Ctrl-Z ends the file. Without "t" bytes pass unchanged.
 #pragma once
 
+#include <unistd.h>  // isatty, as DOS's io.h has it: whether a handle is the console
+
 #include <cstdio>
 
 std::FILE* dosfopen(const char* name, const char* mode);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "keystrokes.h"
 #include "link_fixture.h"
 
 namespace {
@@ -95,6 +96,22 @@ INSTANTIATE_TEST_SUITE_P(
         PaceCase{"a b", {{0, 'a'}, {120, ' '}, {140, 'b'}}, 160},  // a space waits 100 ms first
         PaceCase{"~!", {{420, '\r'}}, 440},                        // "~" pauses, "!" is Enter
         PaceCase{"", {}, 0}));
+
+// The preview of the output phase counts the bytes and the time of each keystroke string as
+// SendString types it.
+TEST_F(SendStringTest, ThePreviewsCountOfBytesAndTimeIsSendStringsOwn) {
+  for (const char* text : {"c;r;12\r", "o;4;6;12;9;\r", "Y \r", "\r Y\r ", " 6\r", "~a!", "a;;b", ""}) {
+    SCOPED_TRACE(text);
+    line_->sent.clear();
+    const uint64_t before = clock_.Millis();
+    SendString(text);
+    std::string bytes;
+    for (const Sent& s : line_->sent) bytes += s.byte;
+    EXPECT_EQ(bytes, ReceivedKeys(text));
+    EXPECT_EQ(static_cast<long>(bytes.size()), KeystrokeCount(text));
+    EXPECT_EQ(static_cast<long>(clock_.Millis() - before), PacingMs(text));
+  }
+}
 
 TEST_F(SendStringTest, FastSendsEverythingAsItIsWithoutWaiting) {
   SendStringFast("Try it!; ~");

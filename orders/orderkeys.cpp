@@ -4,13 +4,27 @@
 #include <cstdio>
 #include <cstring>
 
-#include "issueorders.h"
+#include "orderkeys.h"
 
 // The game's build menu lists the build kinds in its own order.
 const int BuildNumber[MaxBuilds] = {9, 5, 1, 2, 3, 4, 6, 10, 7};
 
 // A detach asks for battleships, cruisers, destroyers, full and empty transports, ETACs, scouts.
 const int DetachOrder[MaxUnits] = {Battleship, Cruiser, Destroyer, FullTT, EmptyTT, Etac, Scout};
+
+const char ReturnKey[] = "\r";
+const char NoReportsKeys[] = "n\r";
+const char YesKeys[] = "y\r";
+const char ExpertModeKeys[] = "x\r";
+const char ToPlanetsKeys[] = "p\r";
+const char BuildKeys[] = "b\r";
+const char AbortBuildsKeys[] = "a\r";
+const char BuildsClearedKeys[] = "\r;q\r";
+const char ToFleetsKeys[] = "q;f\r";
+const char NextClosestKeys[] = "Y ";
+const char RendezvousKeys[] = "Y \r";
+const char ToMainKeys[] = "q\r";
+const char LeaveGameKeys[] = "q;y\r";
 
 namespace {
 
@@ -27,6 +41,10 @@ std::string Format(const char* format, ...) {
 bool IsRecord(int n) { return n >= 1 && n < FleetSlots; }
 
 }  // namespace
+
+std::string ValueKeys(int value) { return Format("%d\r", value); }
+
+std::string SpeedAnswerKeys(int speed) { return Format(" %d\r", speed); }
 
 std::string TaxKeys(int rate) { return Format("p;t;%d;q\r", rate); }
 
