@@ -43,6 +43,7 @@ bool MapRunStart() {
   ReturnX = ReturnY = ReturnFleet = 0;
   ReturnPlanet = 0;
   MapProblem = nullptr;
+  setwindowtitle("Zephran Dominion Helper: Galaxy Map");
   GraphOn = Graphinit();
   if (!GraphOn) {
     MapProblem = "Unable to initialize graphics system";

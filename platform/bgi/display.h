@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include <SDL2/SDL_rect.h>
+
 namespace bgiplat {
 
 // What a pointing device wants drawn over the picture.
@@ -43,6 +45,17 @@ void Poll();
 void WaitForEvent(unsigned ms);
 
 bool WindowOpen();
+
+// Whether SDL's video driver shows the player a window (X11, Wayland), rather than drawing
+// off-screen or on a console the player is not looking at.
+bool ShowsThePlayerAWindow(const char* videoDriver);
+// The largest whole multiple of a frame, in 4:3, that fits a display (at least 1).
+int WindowFactor(int displayWidth, int displayHeight, int frameWidth);
+// Where a frame stands in a window: the largest whole multiple that fits, centred; a window
+// smaller than the frame gets it shrunk in its own proportions.
+SDL_Rect PictureIn(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
+// The title of the windows opened from now on.
+void SetDisplayTitle(const char* text);
 
 // For the library's start and end: open a window for a picture of this size (false, with the
 // reason, when there is no display), show a new size, close it.

@@ -127,6 +127,8 @@ void closegraph() {
   g.on = false;
 }
 
+void setwindowtitle(const char* title) { bgiplat::SetDisplayTitle(title); }
+
 int graphresult() {
   int code = State().error;
   State().error = grOk;

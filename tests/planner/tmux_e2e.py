@@ -24,7 +24,10 @@ class Session:
         command = "%s; echo $? > %s" % (sh_quote(zdhelp), sh_quote(self.done))
         full_env = {"TERM": "xterm-256color"}
         full_env.update(env or {})
-        exports = " ".join("%s=%s" % (k, sh_quote(v)) for k, v in full_env.items())
+        # None: the variable is not set at all.
+        exports = " ".join(["-u %s" % k for k, v in full_env.items() if v is None] +
+                           ["%s=%s" % (k, sh_quote(v)) for k, v in full_env.items()
+                            if v is not None])
         self.tmux("new-session", "-d", "-s", "t", "-x", str(width), "-y", str(height),
                   "-c", workdir, "env %s sh -c %s" % (exports, sh_quote(command)))
 

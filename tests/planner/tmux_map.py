@@ -247,9 +247,27 @@ def case_map_from_fleet_editor(zdhelp, dbdump, workdir, display):
         assert fleet[key] == value, (key, fleet)
 
 
+def unused_display():
+    """An X display number nothing listens on: a display that has gone."""
+    n = 90
+    while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+        n += 1
+    return ":%d" % n
+
+
 def case_map_without_display(zdhelp, dbdump, workdir, display):
-    # No screen for graphics: the player is told, and plans on with nothing lost.
-    env = {"DISPLAY": "", "WAYLAND_DISPLAY": "", "SDL_VIDEODRIVER": "x11", "ZDH_SPEAKER": "off"}
+    without_display(zdhelp, dbdump, workdir, None)
+
+
+def case_map_display_gone(zdhelp, dbdump, workdir, display):
+    without_display(zdhelp, dbdump, workdir, unused_display())
+
+
+def without_display(zdhelp, dbdump, workdir, x_display):
+    # No screen for graphics: the player is told, and plans on with nothing lost. SDL is left to
+    # choose its video driver, as for a player; what it or its libraries say stays off the screen.
+    env = {"DISPLAY": x_display, "WAYLAND_DISPLAY": None, "SDL_VIDEODRIVER": None,
+           "ZDH_SPEAKER": "off"}
     with Session(zdhelp, workdir, "nodisplay", env=env) as s:
         started(s)
         s.keys("M-p")
@@ -269,6 +287,8 @@ def case_map_without_display(zdhelp, dbdump, workdir, display):
         s.keys("v")
         rows = s.wait_text("Press any key to continue.")
         assert any("graphic error: Graphics hardware not detected/n" in r for r in rows), rows
+        assert not any("XDG_RUNTIME_DIR" in r or "error:" in r.replace("graphic error:", "")
+                       for r in rows), rows
         s.keys("x")
         s.wait_text("Unable to initialize graphics system")
         s.keys("Enter")
