@@ -4,7 +4,9 @@
 #include <cstring>
 #include <map>
 
+#include "breakexit.h"
 #include "commands.h"
+#include "ctrlbreak.h"
 #include "galaxymap.h"
 #include "heapview.h"
 #include "screen.h"
@@ -101,6 +103,7 @@ THelpApp::THelpApp(const int& argc, char* argv[])
   initMenuBar();
   heap_ = new THeapView(menuBar_);
   FillSortTables();
+  CatchBreak();
 }
 
 THelpApp::~THelpApp() {
@@ -245,7 +248,15 @@ void THelpApp::idle() {
   if (heap_) heap_->update();
 }
 
-void THelpApp::processExternalUserEvent() { idle(); }
+// Every turn of the event loops, the desktop's and each dialog's, looks for Ctrl-Break.
+void THelpApp::processExternalUserEvent() {
+  // The text screen library takes the signals when its terminal starts, in the first turn.
+  static bool caught = false;
+  if (!caught) CatchBreak();
+  caught = true;
+  dosplat::CheckBreak();
+  idle();
+}
 
 // The menu entries of the editors run the editors' logic on this application's screens.
 void THelpApp::BuildOrders() { ::BuildOrders(*this); }

@@ -8,6 +8,7 @@
 #include <final/output/tty/ftermcap.h>
 #include <final/output/tty/ftermios.h>
 
+#include "breakexit.h"
 #include "helpapp.h"
 
 namespace {
@@ -35,6 +36,7 @@ void THelpApp::ReleaseTerminal() {
   std::fflush(stdout);
   Running = finalcut::FTermios::getTTY();
   finalcut::FTermios::restoreTTYsettings();
+  CatchBreak();  // the library gave the signals back to the system
 }
 
 void THelpApp::RetakeTerminal() {
@@ -46,6 +48,7 @@ void THelpApp::RetakeTerminal() {
   output->initScreenSettings();
   redraw();
   forceTerminalUpdate();
+  CatchBreak();
 }
 
 void SuspendScreen() {

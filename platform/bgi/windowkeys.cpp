@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "conio.h"
+#include "ctrlbreak.h"
 #include "display.h"
 #include "keys.h"
 
@@ -18,6 +19,7 @@ class WindowKeyboard : public dosplat::Keyboard {
 
   int Get() override {
     while (keys_.empty()) {
+      dosplat::CheckBreak();
       Poll();
       if (keys_.empty()) WaitForEvent(100);
     }

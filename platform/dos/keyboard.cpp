@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "conio.h"
+#include "ctrlbreak.h"
 #include "keys.h"
 
 namespace dosplat {
@@ -50,8 +51,8 @@ void Init() {
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
     rawOn = true;
     std::atexit(RestoreConsole);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV})
-      signal(sig, OnSignal);
+    for (int sig : {SIGQUIT, SIGABRT, SIGSEGV}) signal(sig, OnSignal);
+    CatchBreakSignals();
   }
 }
 
@@ -60,10 +61,22 @@ bool Readable(int timeoutMs) {
   return poll(&p, 1, timeoutMs) > 0;
 }
 
-// One byte, or -1 at end of input.
+// One byte, or -1 at end of input. A Ctrl-Break while it waits is handled first.
 int ReadByte() {
   unsigned char c;
+  bool watchBreak = true;  // not while the break's own handler waits for a key
   for (;;) {
+    CheckBreak();
+    struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {BreakWaitFd(), POLLIN, 0}};
+    const int watched = watchBreak && p[1].fd >= 0 ? 2 : 1;
+    if (poll(p, watched, -1) < 0 && errno != EINTR) return -1;
+    if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+      if (watched == 2 && (p[1].revents & POLLIN)) {
+        CheckBreak();
+        if (BreakPending()) watchBreak = false;
+      }
+      continue;
+    }
     ssize_t n = read(STDIN_FILENO, &c, 1);
     if (n == 1) return c;
     if (n < 0 && errno == EINTR) continue;
@@ -208,9 +221,16 @@ int DecodeKeySequence(const char* seq) {
 
 }  // namespace dosplat
 
-int kbhit() { return dosplat::Current().Hit() ? 1 : 0; }
+// DOS looked for Ctrl-Break at every console call.
+int kbhit() {
+  dosplat::CheckBreak();
+  return dosplat::Current().Hit() ? 1 : 0;
+}
 
-int getch() { return dosplat::Current().Get(); }
+int getch() {
+  dosplat::CheckBreak();
+  return dosplat::Current().Get();
+}
 
 int getche() {
   int c = getch();
