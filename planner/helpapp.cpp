@@ -6,6 +6,7 @@
 
 #include "breakexit.h"
 #include "commands.h"
+#include "conio.h"
 #include "ctrlbreak.h"
 #include "galaxymap.h"
 #include "heapview.h"
@@ -273,7 +274,9 @@ int THelpApp::FleetOrdersBody(int Fleet, int& Index) {
 void THelpApp::GalaxyMap(int View, int Asset) {
   GalaxyMapHandOff(*this, View, Asset, [this](int view, int asset) {
     SuspendScreen();
+    dosplat::TakeConsole();  // the terminal's keys work the map too
     ZDGraph(view, asset);
+    dosplat::RestoreConsole();
     ResumeScreen();
     if (MapProblem) Message("View Map", MapProblem);
   });

@@ -49,6 +49,12 @@ bool MapRunStart() {
     MapProblem = "Unable to initialize graphics system";
     return false;
   }
+  // The terminal stays the player's too: it says where the map went.
+  if (getgraphscreen() == GRAPH_WINDOW) {
+    clrscr();
+    cputs("The galaxy map is open in its own window. Esc there returns here.\r\n");
+    std::fflush(stdout);
+  }
   GraphMode = getgraphmode();
   getaspectratio(&AspectX, &AspectY);
   MaxX = getmaxx();

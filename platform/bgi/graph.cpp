@@ -129,6 +129,8 @@ void closegraph() {
 
 void setwindowtitle(const char* title) { bgiplat::SetDisplayTitle(title); }
 
+int getgraphscreen() { return bgiplat::WindowOpen() ? GRAPH_WINDOW : GRAPH_HEADLESS; }
+
 int graphresult() {
   int code = State().error;
   State().error = grOk;

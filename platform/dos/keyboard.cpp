@@ -34,26 +34,31 @@ void OnSignal(int sig) {
   raise(sig);
 }
 
-void Init() {
-  if (inited) return;
-  inited = true;
-  isTty = isatty(STDIN_FILENO);
-  if (!isTty) return;
-  if (tcgetattr(STDIN_FILENO, &saved) != 0) {
-    isTty = false;
-    return;
-  }
+// Raw keys from the terminal, its modes before kept for RestoreConsole.
+bool EnterRawMode() {
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return false;
   struct termios raw = saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
-    rawOn = true;
-    std::atexit(RestoreConsole);
-    for (int sig : {SIGQUIT, SIGABRT, SIGSEGV}) signal(sig, OnSignal);
-    CatchBreakSignals();
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
+  rawOn = true;
+  return true;
+}
+
+void Init() {
+  if (inited) return;
+  inited = true;
+  isTty = isatty(STDIN_FILENO);
+  if (!isTty) return;
+  if (!EnterRawMode()) {
+    isTty = tcgetattr(STDIN_FILENO, &saved) == 0;
+    return;
   }
+  std::atexit(RestoreConsole);
+  for (int sig : {SIGQUIT, SIGABRT, SIGSEGV}) signal(sig, OnSignal);
+  CatchBreakSignals();
 }
 
 bool Readable(int timeoutMs) {
@@ -193,6 +198,16 @@ void InstallKeyboard(Keyboard* keyboard) { installed.store(keyboard); }
 
 Keyboard* InstalledKeyboard() { return installed.load(); }
 int KeyWaitFd() { return Current().WaitFd(); }
+
+Keyboard& HostKeyboard() { return terminal; }
+
+void TakeConsole() {
+  if (!inited) {
+    Init();
+    return;
+  }
+  if (isTty && !rawOn.load()) EnterRawMode();
+}
 
 void RestoreConsole() {
   if (rawOn.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
