@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "abandon.h"
 #include "conio.h"
 #include "keyboard.h"
 #include "zdhinout.h"
@@ -135,6 +136,7 @@ void ExitMsg() {
 }
 
 int DriverMain(int argc, char** argv) {
+  CatchBreak();
   ClearTables();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   BugleNumber = (std::rand() & 0x7FFF) * 7 / 32768;

@@ -37,7 +37,9 @@ Environment:
 
 Exit status:
   0  the phase ended normally
-  1  the serial port could not be opened, or the input phase was left with ESC
+  1  the serial port could not be opened, the input phase was left with ESC,
+     or a phase was stopped by a hang-up, termination or interrupt signal
+     (the capture or the database closed whole, as after ESC)
   3  a fatal error, after "Press any key to exit."
 )";
 
