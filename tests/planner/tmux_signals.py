@@ -43,7 +43,7 @@ def expect_saved(dbdump, workdir, before):
             assert record == before[key], (key, record, before[key])
 
 
-def signalled(zdhelp, dbdump, workdir, sig, in_dialog):
+def signalled(zdhelp, dbdump, workdir, sig, in_dialog, times=1):
     before = read_database(dbdump, workdir)
     stty = os.path.join(workdir, "stty.txt")
     after = "stty -a > %s; sleep 600" % stty
@@ -57,7 +57,9 @@ def signalled(zdhelp, dbdump, workdir, sig, in_dialog):
         else:
             s.keys("Escape")
             s.wait_gone("Build Orders for", "the walk ended")
-        os.kill(s.pid(), sig)
+        pid = s.pid()
+        for _ in range(times):  # a second one comes while the first is being handled
+            os.kill(pid, sig)
         assert s.wait_exit() == BREAK_STATUS
         rows = s.wait_text(STOPPED)
         assert not any(r.startswith(" Control ") for r in rows), "\n".join(rows)
@@ -89,6 +91,10 @@ def case_terminate_in_a_dialog(zdhelp, dbdump, workdir):
 
 def case_interrupt_in_a_dialog(zdhelp, dbdump, workdir):
     signalled(zdhelp, dbdump, workdir, signal.SIGINT, True)
+
+
+def case_terminate_twice_in_a_dialog(zdhelp, dbdump, workdir):
+    signalled(zdhelp, dbdump, workdir, signal.SIGTERM, True, times=2)
 
 
 def case_terminal_closed(zdhelp, dbdump, workdir):
