@@ -316,6 +316,41 @@ def map_without_mouse(zdhelp, dbdump, workdir, display, key_side):
         quit_planner(s)
 
 
+def case_map_then_shell(zdhelp, dbdump, workdir, display):
+    """Every hand-over of the terminal gives it back in its own modes: the DOS shell started
+    after two map runs finds a terminal that echoes, edits lines and sends Ctrl-C."""
+    stty = os.path.join(workdir, "stty.txt")
+    interpreter = os.path.join(workdir, "interp")
+    with open(interpreter, "w") as f:
+        f.write("#!/bin/sh\nstty -a > %s\n" % stty)
+    os.chmod(interpreter, 0o755)
+    env = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "ZDH_SPEAKER": "off",
+           "COMSPEC": interpreter}
+    with Session(zdhelp, workdir, "mapshell", env=env) as s:
+        started(s)
+        for _ in range(2):
+            s.keys("M-v")
+            s.wait_text("VGA Mode")
+            s.keys("v")
+            s.wait_text("Press any key to continue.")
+            s.keys("x")
+            s.wait_text("Unable to initialize graphics system")
+            s.keys("Enter")
+            s.wait_gone("Unable to initialize", "the message closed")
+        s.keys("M-c")
+        s.wait_text("Shell to DOS")
+        s.keys("h")
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(stty) or not open(stty).read():
+            assert time.monotonic() < deadline, "the shell did not run"
+            time.sleep(0.1)
+        started(s)
+        modes = open(stty).read().split()
+        for mode in ("icanon", "echo", "isig"):
+            assert mode in modes, (mode, modes)
+        quit_planner(s)
+
+
 def case_map_without_mouse_key_in_terminal(zdhelp, dbdump, workdir, display):
     map_without_mouse(zdhelp, dbdump, workdir, display, "terminal")
 
