@@ -1,7 +1,8 @@
-// Where the picture is shown: an SDL2 window scaled to a 4:3 screen (SDL2 is loaded when the
-// first window opens, never at program start), or nothing at all in headless mode. The window's
-// pointer and keys come back through here: a pointing device attaches itself, and keys typed
-// into the window reach kbhit and getch while it is open.
+// Where the picture is shown: an SDL2 window on an X11 or Wayland display, a whole multiple of
+// the frame in 4:3 (SDL2 is loaded when the first window opens, never at program start), or
+// nothing at all in headless mode. The window's pointer and keys come back through here: a
+// pointing device attaches itself, and keys typed into the window (or the terminal) reach
+// kbhit and getch while it is open.
 #pragma once
 
 #include <cstdint>
