@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "abandon.h"
 #include "conio.h"
 #include "keyboard.h"
 #include "zdhinout.h"
@@ -155,6 +156,7 @@ bool IsPreview(const char* arg) {
 }  // namespace
 
 int DriverMain(int argc, char** argv) {
+  CatchBreak();
   ClearTables();
   // The kept turns are only read: no configuration is loaded, made or saved for them.
   if (argc >= 2 && IsWord(argv[1], "history")) return HistoryCommand(argc, argv);

@@ -46,7 +46,9 @@ Environment:
 
 Exit status:
   0  the phase ended normally (a turn that could not be kept is a warning)
-  1  the serial port could not be opened, or the input phase was left with ESC
+  1  the serial port could not be opened, the input phase was left with ESC,
+     or a phase was stopped by a hang-up, termination or interrupt signal
+     (the capture or the database closed whole, as after ESC)
   3  a fatal error, after "Press any key to exit." (a preview whose standard
      input is not a terminal does not wait for the key)
 )";

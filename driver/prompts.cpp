@@ -1,6 +1,8 @@
 // The waits for the game's texts and the player's ways out of them.
 #include "prompts.h"
 
+#include "abandon.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -105,14 +107,7 @@ int WaitForY(const char* text) {
   cputs("\r\n  and then shell to DOS and restart ZDHIN.");
   Say(LIGHTMAGENTA, "\r\n\nPress any key to end this program.");
   getch();
-  if (File) {
-    std::fclose(File);
-    File = nullptr;
-  }
-  FileOutOn = 0;
-  CloseModem();
-  std::fflush(stdout);
-  std::exit(1);
+  AbandonPhase();
 }
 
 int LookFor(const char* text1, const char* text2) {

@@ -4,7 +4,10 @@
 #include <cstring>
 #include <map>
 
+#include "breakexit.h"
 #include "commands.h"
+#include "conio.h"
+#include "ctrlbreak.h"
 #include "galaxymap.h"
 #include "historyrun.h"
 #include "heapview.h"
@@ -102,6 +105,7 @@ THelpApp::THelpApp(const int& argc, char* argv[])
   initMenuBar();
   heap_ = new THeapView(menuBar_);
   FillSortTables();
+  CatchBreak();
 }
 
 THelpApp::~THelpApp() {
@@ -255,7 +259,15 @@ void THelpApp::idle() {
   if (heap_) heap_->update();
 }
 
-void THelpApp::processExternalUserEvent() { idle(); }
+// Every turn of the event loops, the desktop's and each dialog's, looks for Ctrl-Break.
+void THelpApp::processExternalUserEvent() {
+  // The text screen library takes the signals when its terminal starts, in the first turn.
+  static bool caught = false;
+  if (!caught) CatchBreak();
+  caught = true;
+  dosplat::CheckBreak();
+  idle();
+}
 
 // The menu entries of the editors run the editors' logic on this application's screens.
 void THelpApp::BuildOrders() { ::BuildOrders(*this); }
@@ -272,7 +284,9 @@ int THelpApp::FleetOrdersBody(int Fleet, int& Index) {
 void THelpApp::GalaxyMap(int View, int Asset) {
   GalaxyMapHandOff(*this, View, Asset, [this](int view, int asset) {
     SuspendScreen();
+    dosplat::TakeConsole();  // the terminal's keys work the map too
     ZDGraph(view, asset);
+    dosplat::RestoreConsole();
     ResumeScreen();
     if (MapProblem) Message("View Map", MapProblem);
   });

@@ -25,9 +25,13 @@ installation the program belongs to.
 Environment:
   COMSPEC         the command interpreter that "Shell to DOS" starts
   SHELL           the interpreter when COMSPEC is not set (then /bin/sh)
+  DISPLAY, WAYLAND_DISPLAY
+                  the X11 or Wayland display the galaxy map's window opens
+                  on; without one the map says it cannot start
   ZDH_GRAPHICS    the galaxy map's screen: herc for a 720x348 monochrome
                   adapter, headless to draw without a window (default: a
-                  640x480 colour window)
+                  640x480 colour window, at the largest whole multiple that
+                  fits the display)
   ZDH_SCREENSHOT  PATH: the last frame of a map run is written there, as PNG
                   or PPM
   ZDH_SPEAKER     sdl, wav:PATH or off: where the map's click tones go
@@ -35,7 +39,11 @@ Environment:
 
 Exit status:
   0  normal end (the database is written)
-  3  a fatal error, after "Press any key to exit."
+  3  a fatal error, after "Press any key to exit."; or a signal whose save
+     of the database failed (no key wait)
+  4  stopped by a hang-up, termination or interrupt signal (the terminal
+     closed, SIGTERM, Ctrl-C); the database is written with the orders
+     confirmed so far
 
 Text screen options (FINAL CUT):
   --encoding=MODE             character encoding: utf8, vt100, pc or ascii

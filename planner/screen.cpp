@@ -8,12 +8,17 @@
 #include <final/output/tty/ftermcap.h>
 #include <final/output/tty/ftermios.h>
 
+#include "breakexit.h"
 #include "helpapp.h"
 
 namespace {
 
 bool Suspended = false;
 termios Running{};   // the terminal's modes while the planner's screen runs
+// The terminal's own modes, as the first hand-over found them: the library takes the modes of
+// each new start of its screen for the terminal's, which after the first are its own.
+termios Own{};
+bool OwnKnown = false;
 
 void Capability(finalcut::Termcap which) {
   const char* text = finalcut::FTermcap::strings[static_cast<std::size_t>(which)].string;
@@ -34,7 +39,14 @@ void THelpApp::ReleaseTerminal() {
   Capability(finalcut::Termcap::t_cursor_normal);
   std::fflush(stdout);
   Running = finalcut::FTermios::getTTY();
-  finalcut::FTermios::restoreTTYsettings();
+  if (OwnKnown) {
+    finalcut::FTermios::setTTY(Own);
+  } else {
+    finalcut::FTermios::restoreTTYsettings();
+    Own = finalcut::FTermios::getTTY();
+    OwnKnown = true;
+  }
+  CatchBreak();  // the library gave the signals back to the system
 }
 
 void THelpApp::RetakeTerminal() {
@@ -46,6 +58,7 @@ void THelpApp::RetakeTerminal() {
   output->initScreenSettings();
   redraw();
   forceTerminalUpdate();
+  CatchBreak();
 }
 
 void SuspendScreen() {

@@ -43,10 +43,17 @@ bool MapRunStart() {
   ReturnX = ReturnY = ReturnFleet = 0;
   ReturnPlanet = 0;
   MapProblem = nullptr;
+  setwindowtitle("Zephran Dominion Helper: Galaxy Map");
   GraphOn = Graphinit();
   if (!GraphOn) {
     MapProblem = "Unable to initialize graphics system";
     return false;
+  }
+  // The terminal stays the player's too: it says where the map went.
+  if (getgraphscreen() == GRAPH_WINDOW) {
+    clrscr();
+    cputs("The galaxy map is open in its own window. Esc there returns here.\r\n");
+    std::fflush(stdout);
   }
   GraphMode = getgraphmode();
   getaspectratio(&AspectX, &AspectY);

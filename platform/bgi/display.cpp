@@ -1,12 +1,16 @@
 // The window: the framebuffer converted through the palette, the pointer drawn over it, scaled
-// into the largest 4:3 rectangle that fits the window. Shown again when the picture or the
-// pointer changed, at most every few milliseconds while the program is busy.
+// by the largest whole factor that fits the window and centred in it (a frame of fewer rows than
+// 4:3 is letterboxed, every row the same height). Shown again when the picture or the pointer
+// changed, at most every few milliseconds while the program is busy.
 #include "display.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "clock.h"
@@ -32,6 +36,7 @@ struct Window {
   bool pointerChanged = false;
   uint64_t lastShownMs = 0;
   unsigned buttons = 0;
+  int factor = 1;  // the window is this many times the frame's width, 4:3
 };
 
 Window win;
@@ -39,21 +44,74 @@ PointerSink* pointer = nullptr;
 bool inputNoted = false;
 unsigned idleWaitMs = kFirstIdleWaitMs;
 
-// The part of the window the picture fills: 4:3, as large as fits, centred.
-SDL_Rect PictureRect(const SDL_Surface* surface) {
-  int w = surface->w, h = surface->h;
-  SDL_Rect r;
-  if (w * 3 > h * 4) {
-    r.h = h;
-    r.w = h * 4 / 3;
+std::string title;  // empty: the program's name
+
+}  // namespace
+
+SDL_Rect PictureIn(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
+  SDL_Rect r{0, 0, frameWidth, frameHeight};
+  if (frameWidth <= 0 || frameHeight <= 0) return r;
+  const int factor = std::min(windowWidth / frameWidth, windowHeight / frameHeight);
+  if (factor >= 1) {
+    r.w = factor * frameWidth;
+    r.h = factor * frameHeight;
+  } else if (windowWidth * frameHeight > windowHeight * frameWidth) {
+    // A window made smaller than the frame: as large as fits, in the frame's proportions.
+    r.h = windowHeight;
+    r.w = windowHeight * frameWidth / frameHeight;
   } else {
-    r.w = w;
-    r.h = w * 3 / 4;
+    r.w = windowWidth;
+    r.h = windowWidth * frameHeight / frameWidth;
   }
-  r.x = (w - r.w) / 2;
-  r.y = (h - r.h) / 2;
+  r.x = (windowWidth - r.w) / 2;
+  r.y = (windowHeight - r.h) / 2;
   return r;
 }
+
+int WindowFactor(int displayWidth, int displayHeight, int frameWidth) {
+  if (frameWidth <= 0) return 1;
+  const int across = displayWidth / frameWidth;
+  const int down = displayHeight / (frameWidth * 3 / 4);
+  return std::max(1, std::min(across, down));
+}
+
+bool ShowsThePlayerAWindow(const char* videoDriver) {
+  if (!videoDriver) return false;
+  const std::string name = videoDriver;
+  return name == "x11" || name == "wayland";
+}
+
+namespace {
+
+SDL_Rect PictureRect(const SDL_Surface* surface) {
+  const GraphState& g = State();
+  return PictureIn(surface->w, surface->h, g.fb.Width(), g.fb.Height());
+}
+
+// While SDL looks for a display, the client libraries it tries write their complaints
+// ("XDG_RUNTIME_DIR is invalid ...") to standard error, which is the player's terminal: they
+// go nowhere, and the reason comes back through SDL_GetError.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 // The colour index under a pointer pixel after the pointer's masks.
 int PointerIndex(int index, int x, int y, const PointerLook& look, bool mono) {
@@ -183,6 +241,8 @@ bool TakeEvents() {
 
 }  // namespace
 
+void SetDisplayTitle(const char* text) { title = text ? text : ""; }
+
 void AttachPointer(PointerSink* sink) { pointer = sink; }
 
 void PointerLookChanged() { win.pointerChanged = true; }
@@ -246,21 +306,38 @@ bool OpenDisplay(int width, int height, std::string* problem) {
   // The terminal keeps its own signal handling; a click that focuses the window counts.
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl->SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    *problem = sdl->GetError();
-    return false;
+  SDL_Window* window = nullptr;
+  int factor = 1;
+  {
+    QuietStandardError quiet;
+    if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      *problem = sdl->GetError();
+      return false;
+    }
+    // Without a usable display SDL settles for a driver that draws where nobody looks.
+    const char* driver = sdl->GetCurrentVideoDriver();
+    if (!ShowsThePlayerAWindow(driver)) {
+      *problem = std::string("no display to show a window on (video driver ") +
+                 (driver ? driver : "none") + ")";
+      sdl->QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+    SDL_Rect usable{0, 0, width, width * 3 / 4};
+    if (sdl->GetDisplayUsableBounds(0, &usable) == 0)
+      factor = WindowFactor(usable.w, usable.h, width);
+    window = sdl->CreateWindow(title.empty() ? program_invocation_short_name : title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               factor * width, factor * width * 3 / 4, SDL_WINDOW_RESIZABLE);
+    if (!window) {
+      *problem = sdl->GetError();
+      sdl->QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
   }
-  const char* title = program_invocation_short_name;
-  SDL_Window* window = sdl->CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         width, width * 3 / 4, SDL_WINDOW_RESIZABLE);
-  if (!window) {
-    *problem = sdl->GetError();
-    sdl->QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
-  }
+  (void)height;
   win = Window{};
   win.sdl = sdl;
   win.window = window;
+  win.factor = factor;
   sdl->ShowCursor(SDL_DISABLE);  // the mouse driver draws its own pointer
   sdl->StartTextInput();
   WindowKeysOn();
@@ -269,7 +346,7 @@ bool OpenDisplay(int width, int height, std::string* problem) {
 
 void ResizeDisplay(int width, int) {
   if (!win.window) return;
-  win.sdl->SetWindowSize(win.window, width, width * 3 / 4);
+  win.sdl->SetWindowSize(win.window, win.factor * width, win.factor * width * 3 / 4);
   win.shownGeneration = ~0ull;
 }
 

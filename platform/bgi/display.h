@@ -1,11 +1,14 @@
-// Where the picture is shown: an SDL2 window scaled to a 4:3 screen (SDL2 is loaded when the
-// first window opens, never at program start), or nothing at all in headless mode. The window's
-// pointer and keys come back through here: a pointing device attaches itself, and keys typed
-// into the window reach kbhit and getch while it is open.
+// Where the picture is shown: an SDL2 window on an X11 or Wayland display, a whole multiple of
+// the frame in 4:3 (SDL2 is loaded when the first window opens, never at program start), or
+// nothing at all in headless mode. The window's pointer and keys come back through here: a
+// pointing device attaches itself, and keys typed into the window (or the terminal) reach
+// kbhit and getch while it is open.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include <SDL2/SDL_rect.h>
 
 namespace bgiplat {
 
@@ -43,6 +46,17 @@ void Poll();
 void WaitForEvent(unsigned ms);
 
 bool WindowOpen();
+
+// Whether SDL's video driver shows the player a window (X11, Wayland), rather than drawing
+// off-screen or on a console the player is not looking at.
+bool ShowsThePlayerAWindow(const char* videoDriver);
+// The largest whole multiple of a frame, in 4:3, that fits a display (at least 1).
+int WindowFactor(int displayWidth, int displayHeight, int frameWidth);
+// Where a frame stands in a window: the largest whole multiple that fits, centred; a window
+// smaller than the frame gets it shrunk in its own proportions.
+SDL_Rect PictureIn(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
+// The title of the windows opened from now on.
+void SetDisplayTitle(const char* text);
 
 // For the library's start and end: open a window for a picture of this size (false, with the
 // reason, when there is no display), show a new size, close it.

@@ -127,6 +127,10 @@ void closegraph() {
   g.on = false;
 }
 
+void setwindowtitle(const char* title) { bgiplat::SetDisplayTitle(title); }
+
+int getgraphscreen() { return bgiplat::WindowOpen() ? GRAPH_WINDOW : GRAPH_HEADLESS; }
+
 int graphresult() {
   int code = State().error;
   State().error = grOk;

@@ -55,6 +55,11 @@ int getgraphmode();
 void closegraph();
 int graphresult();                 // the last error, then grOk again
 const char* grapherrormsg(int errorcode);
+// The title of the window that the next initgraph opens to show the picture.
+void setwindowtitle(const char* title);
+// Where the running graphics are shown.
+enum graph_screens { GRAPH_HEADLESS = 0, GRAPH_WINDOW = 1 };
+int getgraphscreen();
 
 // Drivers and fonts linked into the program: they are always there, so registering them
 // only tells their numbers (a negative error for something that is not one of them).

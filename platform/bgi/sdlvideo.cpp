@@ -27,7 +27,9 @@ bool Resolve(void* lib, SdlVideo* v) {
          Sym(lib, "SDL_ShowCursor", v->ShowCursor) &&
          Sym(lib, "SDL_WarpMouseInWindow", v->WarpMouseInWindow) &&
          Sym(lib, "SDL_StartTextInput", v->StartTextInput) &&
-         Sym(lib, "SDL_GetModState", v->GetModState);
+         Sym(lib, "SDL_GetModState", v->GetModState) &&
+         Sym(lib, "SDL_GetCurrentVideoDriver", v->GetCurrentVideoDriver) &&
+         Sym(lib, "SDL_GetDisplayUsableBounds", v->GetDisplayUsableBounds);
 }
 
 }  // namespace

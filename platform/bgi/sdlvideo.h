@@ -29,6 +29,8 @@ struct SdlVideo {
   decltype(&SDL_WarpMouseInWindow) WarpMouseInWindow = nullptr;
   decltype(&SDL_StartTextInput) StartTextInput = nullptr;
   decltype(&SDL_GetModState) GetModState = nullptr;
+  decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver = nullptr;
+  decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds = nullptr;
 };
 
 // The calls, or nullptr with the reason when SDL2 is not installed. Loaded once.

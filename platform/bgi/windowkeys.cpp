@@ -3,23 +3,34 @@
 #include <deque>
 
 #include "conio.h"
+#include "ctrlbreak.h"
 #include "display.h"
 #include "keys.h"
 
 namespace bgiplat {
 namespace {
 
+dosplat::Keyboard* previous = nullptr;
+
+// The keyboard the window came over: the terminal the program was started from, unless
+// something else was installed.
+dosplat::Keyboard& OtherSide() { return previous ? *previous : dosplat::HostKeyboard(); }
+
+// The window's keys, and the other side's too: the player may type in either.
 class WindowKeyboard : public dosplat::Keyboard {
  public:
   bool Hit() override {
     if (keys_.empty()) Poll();
-    return !keys_.empty();
+    return !keys_.empty() || OtherSide().Hit();
   }
 
   int Get() override {
     while (keys_.empty()) {
+      dosplat::CheckBreak();
       Poll();
-      if (keys_.empty()) WaitForEvent(100);
+      if (!keys_.empty()) break;
+      if (OtherSide().Hit()) return OtherSide().Get();
+      WaitForEvent(20);
     }
     int key = keys_.front();
     keys_.pop_front();
@@ -34,7 +45,6 @@ class WindowKeyboard : public dosplat::Keyboard {
 };
 
 WindowKeyboard windowKeyboard;
-dosplat::Keyboard* previous = nullptr;
 bool on = false;
 
 int ScanCode(SDL_Keycode key) {

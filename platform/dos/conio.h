@@ -40,7 +40,13 @@ Keyboard* InstalledKeyboard();
 // The current keyboard's WaitFd.
 int KeyWaitFd();
 
+// The keyboard of the terminal itself, whatever is installed.
+Keyboard& HostKeyboard();
+
 // Puts the terminal back as it was found; safe to call more than once and from a signal.
 void RestoreConsole();
+// Takes the terminal's keys again after another user of the terminal handed it back (the
+// console's own raw mode, signals kept); RestoreConsole then puts back what it found.
+void TakeConsole();
 
 }  // namespace dosplat

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "conio.h"
+#include "ctrlbreak.h"
 #include "keys.h"
 
 namespace dosplat {
@@ -33,26 +34,31 @@ void OnSignal(int sig) {
   raise(sig);
 }
 
-void Init() {
-  if (inited) return;
-  inited = true;
-  isTty = isatty(STDIN_FILENO);
-  if (!isTty) return;
-  if (tcgetattr(STDIN_FILENO, &saved) != 0) {
-    isTty = false;
-    return;
-  }
+// Raw keys from the terminal, its modes before kept for RestoreConsole.
+bool EnterRawMode() {
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return false;
   struct termios raw = saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
-    rawOn = true;
-    std::atexit(RestoreConsole);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV})
-      signal(sig, OnSignal);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
+  rawOn = true;
+  return true;
+}
+
+void Init() {
+  if (inited) return;
+  inited = true;
+  isTty = isatty(STDIN_FILENO);
+  if (!isTty) return;
+  if (!EnterRawMode()) {
+    isTty = tcgetattr(STDIN_FILENO, &saved) == 0;
+    return;
   }
+  std::atexit(RestoreConsole);
+  for (int sig : {SIGQUIT, SIGABRT, SIGSEGV}) signal(sig, OnSignal);
+  CatchBreakSignals();
 }
 
 bool Readable(int timeoutMs) {
@@ -60,10 +66,22 @@ bool Readable(int timeoutMs) {
   return poll(&p, 1, timeoutMs) > 0;
 }
 
-// One byte, or -1 at end of input.
+// One byte, or -1 at end of input. A Ctrl-Break while it waits is handled first.
 int ReadByte() {
   unsigned char c;
+  bool watchBreak = true;  // not while the break's own handler waits for a key
   for (;;) {
+    CheckBreak();
+    struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {BreakWaitFd(), POLLIN, 0}};
+    const int watched = watchBreak && p[1].fd >= 0 ? 2 : 1;
+    if (poll(p, watched, -1) < 0 && errno != EINTR) return -1;
+    if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+      if (watched == 2 && (p[1].revents & POLLIN)) {
+        CheckBreak();
+        if (BreakPending()) watchBreak = false;
+      }
+      continue;
+    }
     ssize_t n = read(STDIN_FILENO, &c, 1);
     if (n == 1) return c;
     if (n < 0 && errno == EINTR) continue;
@@ -181,6 +199,16 @@ void InstallKeyboard(Keyboard* keyboard) { installed.store(keyboard); }
 Keyboard* InstalledKeyboard() { return installed.load(); }
 int KeyWaitFd() { return Current().WaitFd(); }
 
+Keyboard& HostKeyboard() { return terminal; }
+
+void TakeConsole() {
+  if (!inited) {
+    Init();
+    return;
+  }
+  if (isTty && !rawOn.load()) EnterRawMode();
+}
+
 void RestoreConsole() {
   if (rawOn.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
@@ -208,9 +236,16 @@ int DecodeKeySequence(const char* seq) {
 
 }  // namespace dosplat
 
-int kbhit() { return dosplat::Current().Hit() ? 1 : 0; }
+// DOS looked for Ctrl-Break at every console call.
+int kbhit() {
+  dosplat::CheckBreak();
+  return dosplat::Current().Hit() ? 1 : 0;
+}
 
-int getch() { return dosplat::Current().Get(); }
+int getch() {
+  dosplat::CheckBreak();
+  return dosplat::Current().Get();
+}
 
 int getche() {
   int c = getch();

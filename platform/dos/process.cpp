@@ -1,5 +1,6 @@
 #include "process.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -19,11 +20,31 @@ int spawnl(int mode, const char* path, const char* arg0, ...) {
     while (const char* arg = va_arg(ap, const char*)) argv.push_back(const_cast<char*>(arg));
   va_end(ap);
   argv.push_back(nullptr);
+  // Ctrl-C and Ctrl-\ typed while the program runs are the program's, not ours (as the C
+  // library's system() has it); the program itself gets the default handling of both.
+  struct sigaction ignore{}, oldInt{}, oldQuit{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   pid_t pid;
-  if (posix_spawnp(&pid, path, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  const int spawned = posix_spawnp(&pid, path, nullptr, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
+  bool waited = spawned == 0;
+  while (waited && waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) waited = false;
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  if (!waited) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + WTERMSIG(status);   // ended by a signal, as shells report it
 }

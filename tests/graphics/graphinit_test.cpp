@@ -1,6 +1,9 @@
 // Graphinit: the detected mode, mode 1 with the EGA switch, and the failure on a Hercules card
 // (no mode 1) or without a display, with its two texts and a key.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 #include "graphics.h"
 #include "headless.h"
@@ -59,16 +62,37 @@ TEST_F(GraphinitTest, FailsOnAHerculesCardWithTheEgaSwitchOn) {
   EXPECT_EQ(graphresult(), grNoInitGraph);  // graphics was closed again
 }
 
-TEST_F(GraphinitTest, FailsWithoutADisplay) {
-  setenv("ZDH_GRAPHICS", "", 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  unsetenv("DISPLAY");
-  zdtest::CountingKeys keys;
-  zdtest::CaptureStdout out;
-  EXPECT_EQ(Graphinit(), 0);
-  EXPECT_EQ(out.Text(),
-            "graphic error: Graphics hardware not detected/nPress any key to continue.");
-  EXPECT_EQ(keys.taken, 1);
+// An X display number nothing listens on.
+std::string UnusedDisplay() {
+  for (int n = 90;; ++n) {
+    std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+    if (access(socket.c_str(), F_OK) != 0 && access(lock.c_str(), F_OK) != 0)
+      return ":" + std::to_string(n);
+  }
+}
+
+// No display at all, or one that has gone: SDL would settle for a driver that draws off-screen,
+// which is no graphics for the player. Nothing of SDL's own complaints reaches the terminal.
+TEST_F(GraphinitTest, FailsWithoutADisplayThePlayerCanSee) {
+  const std::string gone = UnusedDisplay();
+  for (const char* display : {static_cast<const char*>(nullptr), gone.c_str()}) {
+    setenv("ZDH_GRAPHICS", "", 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    if (display)
+      setenv("DISPLAY", display, 1);
+    else
+      unsetenv("DISPLAY");
+    zdtest::CountingKeys keys;
+    zdtest::CaptureStdout out;
+    zdtest::CaptureStderr err;
+    EXPECT_EQ(Graphinit(), 0) << (display ? display : "no DISPLAY");
+    EXPECT_EQ(out.Text(),
+              "graphic error: Graphics hardware not detected/nPress any key to continue.");
+    EXPECT_EQ(err.Text(), "") << (display ? display : "no DISPLAY");
+    EXPECT_EQ(keys.taken, 1);
+  }
 }
 
 }  // namespace

@@ -13,22 +13,25 @@
 
 namespace zdtest {
 
-class CaptureStdout {
+// What a program writes to one of its standard streams, kept in a file until read.
+class CaptureStream {
  public:
-  CaptureStdout() {
-    std::fflush(stdout);
-    char name[] = "/tmp/zdstdout-XXXXXX";
+  CaptureStream(int fd, FILE* stream) : target_(fd), stream_(stream) {
+    std::fflush(stream_);
+    char name[] = "/tmp/zdstream-XXXXXX";
     fd_ = mkstemp(name);
     path_ = name;
-    saved_ = dup(STDOUT_FILENO);
-    dup2(fd_, STDOUT_FILENO);
+    saved_ = dup(target_);
+    dup2(fd_, target_);
   }
-  ~CaptureStdout() { Text(); }
-  // What was written so far; standard output is given back.
+  ~CaptureStream() { Text(); }
+  CaptureStream(const CaptureStream&) = delete;
+  CaptureStream& operator=(const CaptureStream&) = delete;
+  // What was written so far; the stream is given back.
   std::string Text() {
     if (saved_ >= 0) {
-      std::fflush(stdout);
-      dup2(saved_, STDOUT_FILENO);
+      std::fflush(stream_);
+      dup2(saved_, target_);
       close(saved_);
       close(fd_);
       saved_ = -1;
@@ -39,8 +42,17 @@ class CaptureStdout {
   }
 
  private:
+  int target_;
+  FILE* stream_;
   int fd_ = -1, saved_ = -1;
   std::string path_, text_;
+};
+
+struct CaptureStdout : CaptureStream {
+  CaptureStdout() : CaptureStream(STDOUT_FILENO, stdout) {}
+};
+struct CaptureStderr : CaptureStream {
+  CaptureStderr() : CaptureStream(STDERR_FILENO, stderr) {}
 };
 
 class CountingKeys : public dosplat::Keyboard {

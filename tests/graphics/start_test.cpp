@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 
 #include <string>
+#include <vector>
+
+#include "display.h"
 
 #include "headless.h"
 
@@ -94,13 +97,61 @@ bool SdlLoaded() {
 
 TEST(GraphicsStart, WithoutADisplayInitgraphReportsNoHardware) {
   setenv("ZDH_GRAPHICS", "", 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("WAYLAND_DISPLAY");
   unsetenv("DISPLAY");
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
   EXPECT_EQ(driver, grNotDetected);
   EXPECT_EQ(graphresult(), grNotDetected);
   unsetenv("ZDH_GRAPHICS");
+}
+
+TEST(GraphicsWindow, OnlyDriversThatShowTheWindowCount) {
+  struct {
+    const char* driver;
+    bool shows;
+  } cases[] = {{"x11", true}, {"wayland", true}, {"offscreen", false}, {"dummy", false},
+               {"kmsdrm", false}, {"evdev", false}, {"", false}, {nullptr, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(bgiplat::ShowsThePlayerAWindow(c.driver), c.shows) << (c.driver ? c.driver : "null");
+}
+
+TEST(GraphicsWindow, TheWindowIsTheLargestWholeMultipleThatFits) {
+  struct {
+    int displayW, displayH, frameW, factor;
+  } cases[] = {{1280, 1024, 640, 2}, {1024, 768, 640, 1}, {1920, 1080, 640, 2},
+               {2560, 1440, 640, 3}, {3840, 2160, 640, 4}, {1920, 1200, 720, 2},
+               {800, 600, 720, 1}, {500, 400, 640, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(bgiplat::WindowFactor(c.displayW, c.displayH, c.frameW), c.factor)
+        << c.displayW << "x" << c.displayH << " frame " << c.frameW;
+}
+
+TEST(GraphicsWindow, EveryRowOfTheFrameIsEquallyHighInTheWindow) {
+  struct {
+    int windowW, windowH, frameW, frameH;
+    SDL_Rect picture;
+  } cases[] = {
+      {640, 480, 640, 480, {0, 0, 640, 480}},
+      {1280, 960, 640, 480, {0, 0, 1280, 960}},
+      {1280, 960, 640, 350, {0, 130, 1280, 700}},   // letterboxed, each row two high
+      {640, 480, 640, 350, {0, 65, 640, 350}},
+      {1440, 1080, 720, 348, {0, 192, 1440, 696}},
+      {1000, 700, 640, 480, {180, 110, 640, 480}},  // a window resized by the player
+      {320, 240, 640, 480, {0, 0, 320, 240}},       // smaller than the frame
+  };
+  for (const auto& c : cases) {
+    SDL_Rect r = bgiplat::PictureIn(c.windowW, c.windowH, c.frameW, c.frameH);
+    EXPECT_EQ(std::vector<int>({r.x, r.y, r.w, r.h}),
+              std::vector<int>({c.picture.x, c.picture.y, c.picture.w, c.picture.h}))
+        << c.windowW << "x" << c.windowH << " frame " << c.frameW << "x" << c.frameH;
+    if (r.w >= c.frameW) {
+      EXPECT_EQ(r.w % c.frameW, 0);
+      EXPECT_EQ(r.h % c.frameH, 0);
+      EXPECT_EQ(r.w / c.frameW, r.h / c.frameH);
+    }
+  }
 }
 
 TEST(GraphicsStart, HeadlessGraphicsNeverLoadSdl) {

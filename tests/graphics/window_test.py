@@ -95,11 +95,15 @@ def xdotool(env, *args):
                           stdout=subprocess.PIPE).stdout.decode().split()
 
 
-def run(demo, env, args, clicks, ready, png):
+def run(demo, env, args, clicks, ready, png, size=None):
     d = Demo(demo, env, args)
     try:
         d.expect(ready)
         window = xdotool(env, "search", "--sync", "--name", TITLE)[0]
+        if size:
+            geometry = dict(w.split("=", 1) for w in
+                            xdotool(env, "getwindowgeometry", "--shell", window) if "=" in w)
+            assert (int(geometry["WIDTH"]), int(geometry["HEIGHT"])) == size, geometry
         for (wx, wy, button, x, y) in clicks:
             # No window manager: the pointer in the window gives it the keyboard too.
             xdotool(env, "mousemove", "--window", window, str(wx), str(wy), "click", str(button))
@@ -122,59 +126,88 @@ def main():
             print("SKIP: %s is not installed (scripts/setup installs it)" % tool)
             return SKIP
     tmp = tempfile.mkdtemp(prefix="zdwindow-")
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=[write_fd],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
     try:
+        with Xvfb("1024x768") as display:
+            env = dict(os.environ, DISPLAY=display)
+            for name in ("ZDH_GRAPHICS", "ZDH_MOUSE", "SDL_VIDEODRIVER"):
+                env.pop(name, None)
+
+            # VGA, 640 x 480 in a 640 x 480 window: window pixels are framebuffer pixels.
+            env["ZDH_SCREENSHOT"] = os.path.join(tmp, "vga.png")
+            image = run(demo, env, [], [(100, 150, 1, 100, 150), (400, 300, 3, 400, 300)],
+                        "ready 640 480 mouse", env["ZDH_SCREENSHOT"], (640, 480))
+            assert image[:2] == (640, 480), image[:2]
+            assert rgb(image, 107, 150) == 0xFFFF55, "left click mark"      # yellow cross arm
+            assert rgb(image, 400, 293) == 0xFF55FF, "right click mark"   # magenta cross arm
+            assert rgb(image, 460, 0) == 0xFF5555, "action box outline"
+
+            # 640 x 350 in the 640 x 480 window, row for row, 65 rows of black above it.
+            env["ZDH_SCREENSHOT"] = os.path.join(tmp, "ega.png")
+            image = run(demo, env, ["--ega"], [(320, 240, 1, 320, 175), (320, 66, 1, 320, 1)],
+                        "ready 640 350 mouse", env["ZDH_SCREENSHOT"], (640, 480))
+            assert image[:2] == (640, 350), image[:2]
+            assert rgb(image, 327, 175) == 0xFFFF55, "left click mark"
+
+            # The Hercules card, 720 x 348, in a 720 x 540 window, black and white.
+            env["ZDH_GRAPHICS"] = "herc"
+            env["ZDH_SCREENSHOT"] = os.path.join(tmp, "herc.png")
+            image = run(demo, env, [], [(360, 270, 3, 360, 174)], "ready 720 348 mouse",
+                        env["ZDH_SCREENSHOT"], (720, 540))
+            assert image[:2] == (720, 348), image[:2]
+            assert rgb(image, 367, 174) == 0xFFFFFF, "right click mark"
+
+        # A 1280 x 1024 screen: the window is twice the frame, 1280 x 960, and every frame row
+        # two window rows high (the 350 rows letterboxed, 130 window rows above them).
+        with Xvfb("1280x1024") as display:
+            env = dict(os.environ, DISPLAY=display)
+            for name in ("ZDH_GRAPHICS", "ZDH_MOUSE", "SDL_VIDEODRIVER"):
+                env.pop(name, None)
+            env["ZDH_SCREENSHOT"] = os.path.join(tmp, "vga2.png")
+            run(demo, env, [], [(201, 301, 1, 100, 150), (1279, 959, 3, 639, 479)],
+                "ready 640 480 mouse", env["ZDH_SCREENSHOT"], (1280, 960))
+            env["ZDH_SCREENSHOT"] = os.path.join(tmp, "ega2.png")
+            run(demo, env, ["--ega"], [(640, 480, 1, 320, 175), (640, 131, 1, 320, 0),
+                                       (640, 829, 1, 320, 349)],
+                "ready 640 350 mouse", env["ZDH_SCREENSHOT"], (1280, 960))
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    print("window: clicks, keys and frames as expected")
+    return 0
+
+
+class Xvfb:
+    """An X screen of its own, of the size given, for the length of a with block."""
+
+    def __init__(self, size):
+        self.size = size
+
+    def __enter__(self):
+        self.read_fd, write_fd = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                                      self.size + "x24", "-nolisten", "tcp"],
+                                     pass_fds=[write_fd], stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        os.close(write_fd)
         # Xvfb writes the display number and the line end in two writes: read up to the line
-        # end, and keep the pipe open until the test ends.
+        # end, and keep the pipe open until the screen is closed.
         line = b""
         deadline = time.monotonic() + 30
         while not line.endswith(b"\n"):
             left = deadline - time.monotonic()
-            if left <= 0 or not select.select([read_fd], [], [], left)[0]:
+            if left <= 0 or not select.select([self.read_fd], [], [], left)[0]:
+                self.__exit__()
                 raise AssertionError("Xvfb did not start")
-            chunk = os.read(read_fd, 64)
+            chunk = os.read(self.read_fd, 64)
             if not chunk:
+                self.__exit__()
                 raise AssertionError("Xvfb ended at its start")
             line += chunk
-        display = line.decode().strip()
-        env = dict(os.environ, DISPLAY=":" + display)
-        for name in ("ZDH_GRAPHICS", "ZDH_MOUSE", "SDL_VIDEODRIVER"):
-            env.pop(name, None)
+        return ":" + line.decode().strip()
 
-        # VGA, 640 x 480 in a 640 x 480 window: window pixels are framebuffer pixels.
-        env["ZDH_SCREENSHOT"] = os.path.join(tmp, "vga.png")
-        image = run(demo, env, [], [(100, 150, 1, 100, 150), (400, 300, 3, 400, 300)],
-                    "ready 640 480 mouse", env["ZDH_SCREENSHOT"])
-        assert image[:2] == (640, 480), image[:2]
-        assert rgb(image, 107, 150) == 0xFFFF55, "left click mark"      # yellow cross arm
-        assert rgb(image, 400, 293) == 0xFF55FF, "right click mark"   # magenta cross arm
-        assert rgb(image, 460, 0) == 0xFF5555, "action box outline"
-
-        # 640 x 350 stretched to 4:3: a window row is 350/480 of a framebuffer row.
-        env["ZDH_SCREENSHOT"] = os.path.join(tmp, "ega.png")
-        image = run(demo, env, ["--ega"], [(320, 240, 1, 320, 175)], "ready 640 350 mouse",
-                    env["ZDH_SCREENSHOT"])
-        assert image[:2] == (640, 350), image[:2]
-        assert rgb(image, 327, 175) == 0xFFFF55, "left click mark"
-
-        # The Hercules card, 720 x 348, in a 720 x 540 window, black and white.
-        env["ZDH_GRAPHICS"] = "herc"
-        env["ZDH_SCREENSHOT"] = os.path.join(tmp, "herc.png")
-        image = run(demo, env, [], [(360, 270, 3, 360, 174)], "ready 720 348 mouse",
-                    env["ZDH_SCREENSHOT"])
-        assert image[:2] == (720, 348), image[:2]
-        assert rgb(image, 367, 174) == 0xFFFFFF, "right click mark"
-    finally:
-        xvfb.terminate()
-        xvfb.wait(timeout=30)
-        os.close(read_fd)
-        shutil.rmtree(tmp, ignore_errors=True)
-    print("window: clicks, keys and frames as expected")
-    return 0
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        self.proc.wait(timeout=30)
+        os.close(self.read_fd)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,11 @@
 // database it builds must hold what the game holds.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <string>
 
 #include "errorexit_throws.h"
@@ -150,6 +154,48 @@ TEST(InputPhase, EscWhenTheGameFallsSilentAbandonsThePhase) {
             std::string::npos);
   EXPECT_FALSE(zdtest::Exists("DATABASE.ZDH"));
   EXPECT_TRUE(zdtest::Exists("INPUT.ZDH"));
+}
+
+// The line drops in the middle of the capture and the driver waits for the next prompt; then
+// the player presses ESC, or the terminal goes away (SIGHUP), or the system ends the program
+// (SIGTERM). Each leaves the same whole capture, the old database, and status 1.
+TEST(InputPhase, AHangUpOrTerminationAbandonsThePhaseAsEscDoes) {
+  struct Result {
+    int status;
+    std::string capture, database;
+  };
+  auto abandon = [](int sig) {
+    zdtest::ScratchDir dir;
+    WriteConfig(3000);
+    zdtest::WriteFile("DATABASE.ZDH", "earlier turn");
+    SimGame game("--seed 5");
+    EXPECT_TRUE(game.Serve("--drop-after-bytes 20"));  // in the planet listing's command
+    auto driver = game.StartDriver("input");
+    driver->Type(" ");
+    game.EndSession();
+    // Waiting for a prompt that never comes, the notices captured.
+    EXPECT_TRUE(driver->WaitForOutput("MAIN COMMAND", 30000)) << driver->Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    if (sig == 0) {
+      driver->Type(std::string(1, Esc));
+      EXPECT_TRUE(driver->WaitForOutput("Press any key to end this program."));
+      driver->Type(" ");
+    } else {
+      driver->Signal(sig);
+    }
+    Result r{driver->Wait(30000), zdtest::ReadFile("INPUT.ZDH"), zdtest::ReadFile("DATABASE.ZDH")};
+    EXPECT_EQ(r.status, 1) << "signal " << sig << "\n" << driver->Output();
+    return r;
+  };
+  const Result esc = abandon(0);
+  EXPECT_EQ(esc.database, "earlier turn");
+  EXPECT_NE(esc.capture.find("All reports seen."), std::string::npos) << esc.capture;
+  for (int sig : {SIGHUP, SIGTERM}) {
+    const Result r = abandon(sig);
+    EXPECT_EQ(r.status, esc.status) << sig;
+    EXPECT_EQ(r.capture, esc.capture) << sig;
+    EXPECT_EQ(r.database, esc.database) << sig;
+  }
 }
 
 TEST(InputPhase, TheWorldQuestionIsThePlayers) {

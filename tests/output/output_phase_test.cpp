@@ -3,7 +3,11 @@
 // state and the database file are checked afterwards.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "errorexit_throws.h"
 #include "run.h"
@@ -146,6 +150,60 @@ namespace {
 // asks "wish to abort" twice, a summary that twice shows the old orders, speed questions after
 // a mission and a detach, a detach confirmation, a detach the game made in an interrupted run,
 // the tax rate unchanged, no starbases, and the player's own commands before the orders.
+// While the driver waits for the game (the line dropped after an order), the terminal goes
+// away (SIGHUP) or the system ends the program (SIGTERM): the phase ends with the abandon's
+// status and DATABASE.ZDH is whole: its length, nothing changed outside the fleet records, and
+// each fleet record either as it was or as the whole phase leaves it.
+TEST(OutputPhase, AHangUpOrTerminationLeavesTheDatabaseWhole) {
+  auto prepare = [] {
+    zdtest::WriteConfig();
+    Turn turn = zdtest::EveryKind();
+    turn.WriteState();
+    turn.ToTables();
+    zdtest::EveryKindOrders(/*detachedRoe=*/true);
+    SaveBase();
+    LoadBase();  // for Fleet1Position
+    return ReadFile("DATABASE.ZDH");
+  };
+  std::string before, whole;
+  {
+    zdtest::ScratchDir dir;
+    SimGame game;
+    before = prepare();
+    OutputRun run = zdtest::RunOutput(game);
+    ASSERT_EQ(run.status, 0) << run.screen;
+    whole = ReadFile("DATABASE.ZDH");
+  }
+  auto record = [](const std::string& db, int n) {
+    return db.substr(static_cast<std::size_t>(Fleet1Position) + sizeof(FLEETS) * (n - 1),
+                     sizeof(FLEETS));
+  };
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE("signal " + std::to_string(sig));
+    zdtest::ScratchDir dir;
+    SimGame game;
+    ASSERT_EQ(prepare(), before);
+    ASSERT_TRUE(game.Serve("--drop-after-order 10"));
+    auto driver = game.StartDriver("output");
+    driver->Type(" ");
+    EXPECT_EQ(game.EndSession(), 4) << "the game did not drop the line";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    driver->Signal(sig);
+    EXPECT_EQ(driver->Wait(30000), 1) << driver->Output();
+    const std::string after = ReadFile("DATABASE.ZDH");
+    std::initializer_list<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    ASSERT_LE(NumFleets, 16);
+    EXPECT_EQ(ChangesOutside(before, after, all), "");
+    bool marked = false;
+    for (int n = 1; n <= NumFleets && after.size() == before.size(); ++n) {
+      EXPECT_TRUE(record(after, n) == record(before, n) || record(after, n) == record(whole, n))
+          << "fleet record " << n;
+      marked |= record(after, n) != record(before, n);
+    }
+    EXPECT_TRUE(marked) << "no order before the drop was marked as given";
+  }
+}
+
 TEST(OutputPhase, TheDialoguesLessCommonBranches) {
   zdtest::ScratchDir dir;
   zdtest::WriteConfig();

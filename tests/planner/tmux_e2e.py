@@ -17,14 +17,20 @@ TIMEOUT = 20.0
 
 
 class Session:
-    def __init__(self, zdhelp, workdir, name, width=80, height=25, env=None):
+    def __init__(self, zdhelp, workdir, name, width=80, height=25, env=None, after=None):
+        """`after`: shell commands run in the pane once zdhelp has ended."""
         self.socket = "zdh-%s-%d" % (name, os.getpid())
         self.workdir = workdir
         self.done = os.path.join(workdir, "exit-status")
         command = "%s; echo $? > %s" % (sh_quote(zdhelp), sh_quote(self.done))
+        if after:
+            command += "; " + after
         full_env = {"TERM": "xterm-256color"}
         full_env.update(env or {})
-        exports = " ".join("%s=%s" % (k, sh_quote(v)) for k, v in full_env.items())
+        # None: the variable is not set at all.
+        exports = " ".join(["-u %s" % k for k, v in full_env.items() if v is None] +
+                           ["%s=%s" % (k, sh_quote(v)) for k, v in full_env.items()
+                            if v is not None])
         self.tmux("new-session", "-d", "-s", "t", "-x", str(width), "-y", str(height),
                   "-c", workdir, "env %s sh -c %s" % (exports, sh_quote(command)))
 
@@ -36,6 +42,18 @@ class Session:
     def screen(self):
         result = self.tmux("capture-pane", "-p", "-t", "t", check=False)
         return result.stdout.split("\n")
+
+    def pid(self):
+        """The process the pane runs for zdhelp (its shell's child)."""
+        shell = self.tmux("display", "-p", "-t", "t", "#{pane_pid}").stdout.strip()
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            children = subprocess.run(["ps", "-o", "pid=", "--ppid", shell],
+                                      stdout=subprocess.PIPE, text=True).stdout.split()
+            if children:
+                return int(children[0])
+            time.sleep(0.1)
+        raise AssertionError("no zdhelp process in the pane")
 
     def keys(self, *keys):
         self.tmux("send-keys", "-t", "t", *keys)

@@ -9,6 +9,7 @@ Exit 77 (skipped) when a case needs Xvfb or xdotool and they are not installed.
 import os
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -45,12 +46,12 @@ MESSAGE_AREA = (457, 191, 639, 318)
 class Display:
     """An Xvfb screen of its own."""
 
-    def __init__(self):
+    def __init__(self, size="1024x768"):
         # Xvfb writes the display number and the line end in two writes and ends when the
         # second finds the pipe closed: the pipe stays open until the line is complete.
         self.read_fd, write_fd = os.pipe()
         self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                      "1024x768x24", "-nolisten", "tcp"], pass_fds=[write_fd],
+                                      size + "x24", "-nolisten", "tcp"], pass_fds=[write_fd],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         line = b""
@@ -69,6 +70,14 @@ class Display:
         return subprocess.run(["xdotool"] + list(args), env=dict(os.environ, DISPLAY=self.name),
                               check=check, timeout=30, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, text=True).stdout.split()
+
+    def screenshot(self, path):
+        """The whole X screen as a PNG."""
+        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name], check=True,
+                             stdout=subprocess.PIPE, timeout=30).stdout
+        subprocess.run(["convert", "xwd:-", "-depth", "8", "-type", "TrueColor", "png24:" + path],
+                       input=xwd, check=True, timeout=30)
+        return read_png(path)
 
     def close(self):
         self.proc.terminate()
@@ -95,8 +104,19 @@ class MapWindow:
         # The map is drawn once the pointer has been put where a map run puts it. A window the
         # X server had not yet shown misses that move: then the plays below are repeated.
         settle = time.monotonic() + 3
-        while self.pointer(self.window) != pointer_at and time.monotonic() < settle:
+        while pointer_at and self.pointer(self.window) != pointer_at and time.monotonic() < settle:
             time.sleep(0.05)
+
+    def geometry(self):
+        """The window's place and size on the screen: x, y, width, height."""
+        words = self.display.xdotool("getwindowgeometry", "--shell", self.window)
+        at = dict(w.split("=", 1) for w in words if "=" in w)
+        return int(at["X"]), int(at["Y"]), int(at["WIDTH"]), int(at["HEIGHT"])
+
+    def title(self):
+        return subprocess.run(["xdotool", "getwindowname", self.window],
+                              env=dict(os.environ, DISPLAY=self.display.name), check=True,
+                              stdout=subprocess.PIPE, timeout=30, text=True).stdout.strip()
 
     def pointer(self, window):
         """The pointer in the window's pixels, None when the window is not (or no longer) there."""
@@ -247,9 +267,167 @@ def case_map_from_fleet_editor(zdhelp, dbdump, workdir, display):
         assert fleet[key] == value, (key, fleet)
 
 
+OPEN_LINE = "The galaxy map is open in its own window. Esc there returns here."
+
+
+def map_without_mouse(zdhelp, dbdump, workdir, display, key_side):
+    """A 1280 x 1024 screen and no mouse: the window twice the frame, the mouse message in it,
+    its key typed in the window or in the terminal."""
+    env = {"DISPLAY": display.name, "ZDH_SPEAKER": "off", "ZDH_MOUSE": "off"}
+    with Session(zdhelp, workdir, "nomouse", env=env) as s:
+        started(s)
+        s.keys("M-v")
+        s.wait_text("VGA Mode")
+        s.keys("v")
+        window = MapWindow(display, None, s)
+        rows = s.wait_text(OPEN_LINE)
+        assert rows[0] == OPEN_LINE and not any(r.strip() for r in rows[2:]), "\n".join(rows)
+        assert window.title() == "Zephran Dominion Helper: Galaxy Map", window.title()
+        x, y, width, height = window.geometry()
+        assert (width, height) == (1280, 960), (width, height)
+        # "Mouse not active.  Press any key to continue." in light grey at the window's top
+        # left, each frame pixel 2 x 2 window pixels; nothing of it on the terminal.
+        shot = os.path.join(workdir, "screen.png")
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            image = display.screenshot(shot)
+            grey = [(px, py) for py in range(y, y + 16) for px in range(x, x + 800)
+                    if rgb(image, px, py) == 0xAAAAAA]
+            if grey:
+                break
+            assert time.monotonic() < deadline, "no mouse message in the window"
+            time.sleep(0.2)
+        assert all(px - x < 46 * 16 for px, _ in grey), "the text runs past its 46 letters"
+        for px, py in grey:
+            bx, by = x + (px - x) // 2 * 2, y + (py - y) // 2 * 2
+            block = [rgb(image, bx + i, by + j) for i in (0, 1) for j in (0, 1)]
+            assert block == [0xAAAAAA] * 4, ("a frame pixel is not 2 x 2 window pixels", px, py)
+        assert not any("Mouse not active" in r for r in s.screen()), "\n".join(s.screen())
+        if key_side == "terminal":
+            s.keys("x")
+        else:
+            window.key("x")
+        # The map is drawn over the message: the action boxes' red outline at the top right.
+        deadline = time.monotonic() + TIMEOUT
+        while rgb(display.screenshot(shot), x + 2 * 460, y) != 0xFF5555:
+            assert time.monotonic() < deadline, "the map was not drawn after the key"
+            time.sleep(0.2)
+        play(window, ["Escape"], lambda: desktop(s), "the desktop")
+        quit_planner(s)
+
+
+def case_map_then_shell(zdhelp, dbdump, workdir, display):
+    """Every hand-over of the terminal gives it back in its own modes: the DOS shell started
+    after two map runs finds a terminal that echoes, edits lines and sends Ctrl-C."""
+    stty = os.path.join(workdir, "stty.txt")
+    interpreter = os.path.join(workdir, "interp")
+    with open(interpreter, "w") as f:
+        f.write("#!/bin/sh\nstty -a > %s\n" % stty)
+    os.chmod(interpreter, 0o755)
+    env = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "ZDH_SPEAKER": "off",
+           "COMSPEC": interpreter}
+    with Session(zdhelp, workdir, "mapshell", env=env) as s:
+        started(s)
+        for _ in range(2):
+            s.keys("M-v")
+            s.wait_text("VGA Mode")
+            s.keys("v")
+            s.wait_text("Press any key to continue.")
+            s.keys("x")
+            s.wait_text("Unable to initialize graphics system")
+            s.keys("Enter")
+            s.wait_gone("Unable to initialize", "the message closed")
+        s.keys("M-c")
+        s.wait_text("Shell to DOS")
+        s.keys("h")
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(stty) or not open(stty).read():
+            assert time.monotonic() < deadline, "the shell did not run"
+            time.sleep(0.1)
+        started(s)
+        modes = open(stty).read().split()
+        for mode in ("icanon", "echo", "isig"):
+            assert mode in modes, (mode, modes)
+        quit_planner(s)
+
+
+def case_map_without_mouse_key_in_terminal(zdhelp, dbdump, workdir, display):
+    map_without_mouse(zdhelp, dbdump, workdir, display, "terminal")
+
+
+def case_map_without_mouse_key_in_window(zdhelp, dbdump, workdir, display):
+    map_without_mouse(zdhelp, dbdump, workdir, display, "window")
+
+
+def map_signalled(zdhelp, dbdump, workdir, display, sig):
+    """A build order confirmed, the map open, then the signal: the order is in the database,
+    the window gone, the terminal in its own modes again, the exit status the planner's 4."""
+    stty = os.path.join(workdir, "stty.txt")
+    env = {"DISPLAY": display.name, "ZDH_SPEAKER": "off"}
+    with Session(zdhelp, workdir, "mapsig", env=env,
+                 after="stty -a > %s; sleep 600" % stty) as s:
+        started(s)
+        s.keys("M-p")
+        s.wait_text("Build Orders")
+        s.keys("b")
+        s.wait_text("Begin with")
+        s.keys("Enter")
+        s.wait_text("Build Orders for Homeworld")
+        s.keys("4")
+        s.wait_for(lambda r: r[7][56:64].strip() == "4", "4 armies typed")
+        s.keys("Enter")
+        s.wait_text("Build Orders for Beta")
+        s.keys("Escape")
+        s.wait_gone("Build Orders for", "the walk ended")
+        open_map(s, display)
+        s.wait_text(OPEN_LINE)
+        os.kill(s.pid(), sig)
+        assert s.wait_exit() == 4
+        deadline = time.monotonic() + TIMEOUT
+        while display.xdotool("search", "--classname", "zdhelp", check=False):
+            assert time.monotonic() < deadline, "the map window stayed"
+            time.sleep(0.1)
+        while not os.path.exists(stty) or not open(stty).read():
+            assert time.monotonic() < deadline, "stty did not run"
+            time.sleep(0.1)
+        modes = open(stty).read().split()
+        for mode in ("icanon", "echo", "isig"):
+            assert mode in modes, (mode, modes)
+    out = subprocess.run([dbdump], cwd=workdir, check=True, stdout=subprocess.PIPE,
+                         text=True).stdout
+    planet = next(line for line in out.splitlines() if line.startswith("planet 1 "))
+    assert "Status=1" in planet and "Builds=4,0,2,0,0,0,0,0,0" in planet, planet
+
+
+def case_map_hangup(zdhelp, dbdump, workdir, display):
+    map_signalled(zdhelp, dbdump, workdir, display, signal.SIGHUP)
+
+
+def case_map_terminate(zdhelp, dbdump, workdir, display):
+    map_signalled(zdhelp, dbdump, workdir, display, signal.SIGTERM)
+
+
+def unused_display():
+    """An X display number nothing listens on: a display that has gone."""
+    n = 90
+    while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+        n += 1
+    return ":%d" % n
+
+
 def case_map_without_display(zdhelp, dbdump, workdir, display):
-    # No screen for graphics: the player is told, and plans on with nothing lost.
-    env = {"DISPLAY": "", "WAYLAND_DISPLAY": "", "SDL_VIDEODRIVER": "x11", "ZDH_SPEAKER": "off"}
+    without_display(zdhelp, dbdump, workdir, None)
+
+
+def case_map_display_gone(zdhelp, dbdump, workdir, display):
+    without_display(zdhelp, dbdump, workdir, unused_display())
+
+
+def without_display(zdhelp, dbdump, workdir, x_display):
+    # No screen for graphics: the player is told, and plans on with nothing lost. SDL is left to
+    # choose its video driver, as for a player; what it or its libraries say stays off the screen.
+    env = {"DISPLAY": x_display, "WAYLAND_DISPLAY": None, "SDL_VIDEODRIVER": None,
+           "ZDH_SPEAKER": "off"}
     with Session(zdhelp, workdir, "nodisplay", env=env) as s:
         started(s)
         s.keys("M-p")
@@ -269,6 +447,8 @@ def case_map_without_display(zdhelp, dbdump, workdir, display):
         s.keys("v")
         rows = s.wait_text("Press any key to continue.")
         assert any("graphic error: Graphics hardware not detected/n" in r for r in rows), rows
+        assert not any("XDG_RUNTIME_DIR" in r or "error:" in r.replace("graphic error:", "")
+                       for r in rows), rows
         s.keys("x")
         s.wait_text("Unable to initialize graphics system")
         s.keys("Enter")
@@ -295,7 +475,11 @@ def case_map_without_display(zdhelp, dbdump, workdir, display):
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
-NEEDS_DISPLAY = {"map_build_order", "map_fleet_order", "map_from_fleet_editor"}
+NEEDS_DISPLAY = {"map_build_order", "map_fleet_order", "map_from_fleet_editor",
+                 "map_without_mouse_key_in_terminal", "map_without_mouse_key_in_window",
+                 "map_hangup", "map_terminate"}
+SCREEN_SIZE = {"map_without_mouse_key_in_terminal": "1280x1024",
+               "map_without_mouse_key_in_window": "1280x1024"}
 
 
 def main():
@@ -306,7 +490,7 @@ def main():
             if not shutil.which(tool):
                 print("SKIP: %s is not installed (scripts/setup installs it)" % tool)
                 return SKIP
-        display = Display()
+        display = Display(SCREEN_SIZE.get(case, "1024x768"))
     workdir = tempfile.mkdtemp(prefix="zdh-map-")
     try:
         subprocess.run([fixture, workdir], check=True)

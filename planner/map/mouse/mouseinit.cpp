@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "conio.h"
+#include "graphics.h"
 #include "mouse.h"
 #include "mousedriver.h"
 
@@ -27,12 +28,31 @@ void mView(int Left, int Top, int Right, int Bottom) {
   mRowRange(Top, Bottom);
 }
 
+namespace {
+
+// A text line where the player looks: on the graphics screen when graphics are shown (as DOS
+// wrote it there, in the 8 x 8 font at the top), else on the terminal.
+void TextLine(const char* text) {
+  if (getgraphscreen() != GRAPH_HEADLESS) {
+    const int color = getcolor();
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setcolor(LIGHTGRAY);
+    outtextxy(0, 0, text);
+    setcolor(color);
+    return;
+  }
+  std::printf("%s\n", text);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
 eventRec* Mouseinit(int Swap) {
   theMouse = *mReset();
   if (theMouse.exists == 0) {
-    std::printf("Mouse not active.  Press any key to continue.\n");
-    std::fflush(stdout);
-    getch();
+    TextLine("Mouse not active.  Press any key to continue.");
+    getch();  // from the graphics window or the terminal
     return nullptr;
   }
   if (Swap != 0)

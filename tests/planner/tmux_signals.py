@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""zdhelp ended from outside as players meet it: the terminal window closed or the SSH link
+dropped (SIGHUP), the system ending it (SIGTERM), Ctrl-C on a terminal that sends it as a
+signal (SIGINT). Orders typed and confirmed are in DATABASE.ZDH afterwards, what an open dialog
+holds is not, the terminal is handed back, and the exit status is the planner's own 4.
+
+Usage: tmux_signals.py ZDHELP FIXTURE DBDUMP CASE
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from tmux_e2e import TIMEOUT, Session, read_database, started
+
+BREAK_STATUS = 4
+STOPPED = "zdhelp: stopped by a signal; the orders confirmed so far are in DATABASE.ZDH."
+
+
+def confirm_homeworld_order(s):
+    """Build Orders from the first planet: 4 armies for Homeworld, OK; Beta's dialog comes."""
+    s.keys("M-p")
+    s.wait_text("Build Orders")
+    s.keys("b")
+    s.wait_text("Begin with")
+    s.keys("Enter")
+    s.wait_text("Build Orders for Homeworld")
+    s.keys("4")
+    s.wait_for(lambda r: r[7][56:64].strip() == "4", "4 armies typed")
+    s.keys("Enter")
+    s.wait_text("Build Orders for Beta")
+
+
+def expect_saved(dbdump, workdir, before):
+    after = read_database(dbdump, workdir)
+    homeworld = after[("planet", 1)]
+    assert homeworld["Status"] == "1" and homeworld["Builds"] == "4,0,2,0,0,0,0,0,0", homeworld
+    for key, record in after.items():
+        if key[0] == "planet" and key[1] != 1:
+            assert record == before[key], (key, record, before[key])
+
+
+def signalled(zdhelp, dbdump, workdir, sig, in_dialog, times=1):
+    before = read_database(dbdump, workdir)
+    stty = os.path.join(workdir, "stty.txt")
+    after = "stty -a > %s; sleep 600" % stty
+    with Session(zdhelp, workdir, "sig%d" % sig, after=after) as s:
+        started(s)
+        confirm_homeworld_order(s)
+        if in_dialog:
+            # Typed into Beta's dialog, never confirmed: not an order.
+            s.keys("7")
+            s.wait_for(lambda r: r[7][56:64].strip() == "7", "7 armies typed for Beta")
+        else:
+            s.keys("Escape")
+            s.wait_gone("Build Orders for", "the walk ended")
+        pid = s.pid()
+        for _ in range(times):  # a second one comes while the first is being handled
+            os.kill(pid, sig)
+        assert s.wait_exit() == BREAK_STATUS
+        rows = s.wait_text(STOPPED)
+        assert not any(r.startswith(" Control ") for r in rows), "\n".join(rows)
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(stty) or not open(stty).read():
+            assert time.monotonic() < deadline, "stty did not run"
+            time.sleep(0.1)
+        modes = open(stty).read().split()
+        for mode in ("icanon", "echo", "isig"):
+            assert mode in modes, (mode, modes)
+    expect_saved(dbdump, workdir, before)
+
+
+def case_hangup_on_the_desktop(zdhelp, dbdump, workdir):
+    signalled(zdhelp, dbdump, workdir, signal.SIGHUP, False)
+
+
+def case_terminate_on_the_desktop(zdhelp, dbdump, workdir):
+    signalled(zdhelp, dbdump, workdir, signal.SIGTERM, False)
+
+
+def case_hangup_in_a_dialog(zdhelp, dbdump, workdir):
+    signalled(zdhelp, dbdump, workdir, signal.SIGHUP, True)
+
+
+def case_terminate_in_a_dialog(zdhelp, dbdump, workdir):
+    signalled(zdhelp, dbdump, workdir, signal.SIGTERM, True)
+
+
+def case_interrupt_in_a_dialog(zdhelp, dbdump, workdir):
+    signalled(zdhelp, dbdump, workdir, signal.SIGINT, True)
+
+
+def case_terminate_twice_in_a_dialog(zdhelp, dbdump, workdir):
+    signalled(zdhelp, dbdump, workdir, signal.SIGTERM, True, times=2)
+
+
+def case_terminal_closed(zdhelp, dbdump, workdir):
+    """The terminal itself goes away: its window closed, the pty gone, the hang-up sent."""
+    before = read_database(dbdump, workdir)
+    with Session(zdhelp, workdir, "closed") as s:
+        started(s)
+        confirm_homeworld_order(s)
+        s.keys("7")
+        s.wait_for(lambda r: r[7][56:64].strip() == "7", "7 armies typed for Beta")
+        pid = s.pid()
+        s.tmux("kill-server", check=False)
+        deadline = time.monotonic() + TIMEOUT
+        while os.path.exists("/proc/%d" % pid) and not zombie(pid):
+            assert time.monotonic() < deadline, "zdhelp kept running without its terminal"
+            time.sleep(0.1)
+    expect_saved(dbdump, workdir, before)
+
+
+def zombie(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().split(")")[-1].split()[0] == "Z"
+    except OSError:
+        return True
+
+
+CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+
+def main():
+    zdhelp, fixture, dbdump, case = sys.argv[1:5]
+    workdir = tempfile.mkdtemp(prefix="zdh-signal-")
+    try:
+        subprocess.run([fixture, workdir], check=True)
+        CASES[case](os.path.abspath(zdhelp), os.path.abspath(dbdump), workdir)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    print("ok", case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
