@@ -4,7 +4,8 @@ dropped (SIGHUP), the system ending it (SIGTERM), Ctrl-C on a terminal that send
 signal (SIGINT). Orders typed and confirmed are in DATABASE.ZDH afterwards, what an open dialog
 holds is not, the terminal is handed back, and the exit status is the planner's own 4.
 
-Usage: tmux_signals.py ZDHELP FIXTURE DBDUMP CASE
+Usage: tmux_signals.py ZDHELP FIXTURE DBDUMP SHIM CASE
+SHIM: the preload that makes flushing to the disk fail while a marker file exists.
 """
 import os
 import shutil
@@ -114,6 +115,26 @@ def case_terminal_closed(zdhelp, dbdump, workdir):
     expect_saved(dbdump, workdir, before)
 
 
+def case_terminate_when_the_save_fails(zdhelp, dbdump, workdir):
+    """The disk is full when the signal comes: no key wait, the old file kept, status 3."""
+    database = os.path.join(workdir, "DATABASE.ZDH")
+    with open(database, "rb") as f:
+        old = f.read()
+    mark = os.path.join(workdir, "disk-full")
+    open(mark, "w").close()
+    env = {"LD_PRELOAD": SHIM, "ZDH_TEST_DISK_FULL": mark}
+    with Session(zdhelp, workdir, "sigfull", env=env, after="sleep 600") as s:
+        started(s)
+        confirm_homeworld_order(s)
+        s.keys("Escape")
+        s.wait_gone("Build Orders for", "the walk ended")
+        os.kill(s.pid(), signal.SIGTERM)
+        assert s.wait_exit() == 3
+        s.wait_text("The orders were not saved.")
+    with open(database, "rb") as f:
+        assert f.read() == old, "the old database was not kept"
+
+
 def zombie(pid):
     try:
         with open("/proc/%d/stat" % pid) as f:
@@ -122,11 +143,14 @@ def zombie(pid):
         return True
 
 
+SHIM = None
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
 def main():
-    zdhelp, fixture, dbdump, case = sys.argv[1:5]
+    global SHIM
+    zdhelp, fixture, dbdump, SHIM, case = sys.argv[1:6]
+    SHIM = os.path.abspath(SHIM)
     workdir = tempfile.mkdtemp(prefix="zdh-signal-")
     try:
         subprocess.run([fixture, workdir], check=True)
