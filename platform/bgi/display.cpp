@@ -12,6 +12,7 @@
 #include "clock.h"
 #include "graphstate.h"
 #include "sdlvideo.h"
+#include "sixeldisplay.h"
 #include "windowkeys.h"
 
 namespace bgiplat {
@@ -185,6 +186,8 @@ bool TakeEvents() {
 
 void AttachPointer(PointerSink* sink) { pointer = sink; }
 
+PointerSink* AttachedPointer() { return pointer; }
+
 void PointerLookChanged() { win.pointerChanged = true; }
 
 void NoteInput() { inputNoted = true; }
@@ -204,6 +207,7 @@ void WarpPointer(int x, int y) {
 }
 
 void Poll() {
+  if (SixelShowing()) return SixelPoll();
   const GraphState& g = State();
   const bool drew = g.fb.Generation() != win.polledGeneration;
   win.polledGeneration = g.fb.Generation();
@@ -223,6 +227,7 @@ void Poll() {
 }
 
 void WaitForEvent(unsigned ms) {
+  if (SixelShowing()) return SixelWait(ms);
   if (!win.window) {
     dosplat::CurrentClock().Sleep(ms);
     return;

@@ -6,6 +6,7 @@
 #include "display.h"
 #include "graphics.h"
 #include "graphstate.h"
+#include "presentation.h"
 #include "screenshot.h"
 
 namespace bgiplat {
@@ -89,9 +90,10 @@ void initgraph(int* graphdriver, int* graphmode, const char*) {
   if (!bgiplat::DriverRunsOn(driver, env)) return fail(grNotDetected);
   if (!bgiplat::DescribeMode(driver, mode, &info)) return fail(grInvalidMode);
   if (!bgiplat::LoadBitmapFont()) return fail(grFontNotFound);
-  std::string problem;
-  if (!env.headless && !bgiplat::OpenDisplay(info.width, info.height, &problem))
-    return fail(grNotDetected);
+  if (!env.headless) {
+    if (int shown = bgiplat::OpenScreen(env, info.width, info.height); shown != grOk)
+      return fail(shown);
+  }
   g.headless = env.headless;
   g.on = true;
   bgiplat::EnterMode(driver, mode, info);
@@ -106,7 +108,7 @@ void setgraphmode(int mode) {
   bgiplat::ModeInfo info{};
   if (!bgiplat::DescribeMode(g.driver, mode, &info)) return bgiplat::Fail(grInvalidMode);
   bgiplat::EnterMode(g.driver, mode, info);
-  if (!g.headless) bgiplat::ResizeDisplay(info.width, info.height);
+  if (!g.headless) bgiplat::ResizeScreen(info.width, info.height);
 }
 
 int getgraphmode() {
@@ -123,7 +125,7 @@ void closegraph() {
   if (!g.on) return;
   if (const char* path = std::getenv("ZDH_SCREENSHOT"); path && *path)
     bgiplat::WriteScreenshot(path);
-  if (!g.headless) bgiplat::CloseDisplay();
+  if (!g.headless) bgiplat::CloseScreen();
   g.on = false;
 }
 
@@ -151,9 +153,12 @@ const char* grapherrormsg(int errorcode) {
     case grInvalidFont: return "Invalid font file";
     case grInvalidFontNum: return "Invalid font number";
     case grInvalidVersion: return "Invalid File Version Number";
+    case grTerminalTooSmall: return "Terminal too small for graphics";
     default: return "Graphics error (unknown code)";
   }
 }
+
+void terminalneeds(int* columns, int* rows) { bgiplat::NeededTerminal(columns, rows); }
 
 int getmaxx() { return State().fb.Width() - 1; }
 int getmaxy() { return State().fb.Height() - 1; }

@@ -29,7 +29,8 @@ enum graphics_errors {
   grIOerror = -12,
   grInvalidFont = -13,
   grInvalidFontNum = -14,
-  grInvalidVersion = -18
+  grInvalidVersion = -18,
+  grTerminalTooSmall = -19  // the terminal shows pictures but has too little room
 };
 
 enum font_names { DEFAULT_FONT = 0, TRIPLEX_FONT = 1, SMALL_FONT = 2, SANS_SERIF_FONT = 3,
@@ -55,6 +56,8 @@ int getgraphmode();
 void closegraph();
 int graphresult();                 // the last error, then grOk again
 const char* grapherrormsg(int errorcode);
+// After grTerminalTooSmall: the columns and rows the terminal would need.
+void terminalneeds(int* columns, int* rows);
 
 // Drivers and fonts linked into the program: they are always there, so registering them
 // only tells their numbers (a negative error for something that is not one of them).

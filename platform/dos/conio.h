@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <string>
 
 #include "colors.h"
 
@@ -42,5 +43,12 @@ int KeyWaitFd();
 
 // Puts the terminal back as it was found; safe to call more than once and from a signal.
 void RestoreConsole();
+// Something else that has the terminal in a mode of its own puts it back first, whenever the
+// console is restored (fn must be safe in a signal handler).
+void AtRestoreConsole(void (*fn)());
+
+// Bytes taken from the terminal that were keys after all (typed while the program waited for
+// the terminal's answer to a question): the terminal keyboard reads them before anything else.
+void UnreadInput(const std::string& bytes);
 
 }  // namespace dosplat
