@@ -277,8 +277,9 @@ SixelStart OpenSixel(int width, int height, int* neededColumns, int* neededRows)
   if (result != SixelStart::Shown) {
     tcsetattr(STDIN_FILENO, TCSANOW, &term.saved);
     dosplat::UnreadInput(typed);
-    *neededColumns = fit.neededColumns;
-    *neededRows = fit.neededRows;
+    const bool small = result == SixelStart::TooSmall;
+    *neededColumns = small ? fit.neededColumns : 0;
+    *neededRows = small ? fit.neededRows : 0;
     return result;
   }
   term.open = true;
