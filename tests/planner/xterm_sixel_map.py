@@ -3,7 +3,8 @@
 colour registers) on an Xvfb screen, zdhelp started in it with no display of its own, View Map,
 clicks on Homeworld and Build Order sent through the X server with xdotool, the build dialog,
 OK, the map again, Esc, Quit, and the order read back from DATABASE.ZDH with DBDUMP. The Xvfb
-screen (its -fbdir file) shows the frame the map run left, pixel for pixel.
+screen (its -fbdir file) shows the frame the map run left, pixel for pixel. First xterm's own
+80 x 24, too small: the player is told the size the map needs and plans on.
 
 Usage: xterm_sixel_map.py ZDHELP FIXTURE DBDUMP
 Exit 77 (skipped) when Xvfb, xdotool or xterm is not installed.
@@ -83,18 +84,18 @@ class Screen:
         self.read_fd = read_fd
         self.env = dict(os.environ, DISPLAY=":" + line.decode().strip())
         self.xterm = None
-        self.log = os.path.join(tmp, "xterm.log")
+        self.log = None
 
-    def start_xterm(self, command):
-        # 110 x 40 cells of 6 x 13: room for the 640 x 480 frame and the line below it.
+    def start_xterm(self, command, geometry):
+        self.log = os.path.join(self.tmp, "xterm-%s.log" % geometry)
         self.xterm = subprocess.Popen(
-            ["xterm", "-ti", "vt340", "-geometry", "110x40+0+0", "-bw", "0", "+sb",
+            ["xterm", "-ti", "vt340", "-geometry", geometry + "+0+0", "-bw", "0", "+sb",
              "-xrm", "XTerm*internalBorder: 0", "-xrm", "XTerm*numColorRegisters: 16",
              "-xrm", "XTerm*metaSendsEscape: true", "-l", "-lf", self.log, "-e"] + command,
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + TIMEOUT
         while True:
-            found = self.xdotool("search", "--classname", "xterm", check=False)
+            found = self.xdotool("search", "--pid", str(self.xterm.pid), check=False)
             if found:
                 self.window = found[0]
                 break
@@ -107,9 +108,10 @@ class Screen:
                               timeout=TIMEOUT, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, text=True).stdout.split()
 
-    # No window manager: the pointer in the window gives it the keyboard.
+    # No window manager: the pointer in the window gives it the keyboard (at a place off
+    # the frame in the large terminal, inside the small one).
     def key(self, *keys):
-        self.xdotool("mousemove", "--window", self.window, "650", "510", "key", *keys)
+        self.xdotool("mousemove", "--window", self.window, "470", "300", "key", *keys)
 
     def click(self, point):
         self.xdotool("mousemove", "--window", self.window, str(point[0]), str(point[1]),
@@ -144,6 +146,11 @@ class Screen:
             time.sleep(0.2)
         raise AssertionError("the screen never showed " + what)
 
+    def end_xterm(self):
+        if self.xterm.poll() is None:
+            self.xterm.terminate()
+        self.xterm.wait(timeout=TIMEOUT)
+
     def close(self):
         for proc in (self.xterm, self.xvfb):
             if proc and proc.poll() is None:
@@ -167,6 +174,77 @@ def map_shown(image):
     return near(image[2](*sector(5, 5)), BROWN)
 
 
+def open_map(screen, at=0):
+    screen.wait_log(b"Close", at, "the planner's status line")
+    screen.key("alt+v")
+    at = screen.wait_log(b"VGA Mode", at)
+    screen.key("v")
+    return at
+
+
+def quit_planner(screen, status, at):
+    # The text screen, just taken back, may still be starting up: the key again until the
+    # menu opens.
+    for _ in range(10):
+        screen.key("alt+c")
+        try:
+            screen.wait_log(b"to DOS", at, "the Control menu", timeout=2)
+            break
+        except AssertionError:
+            pass
+    screen.key("q")
+    deadline = time.monotonic() + TIMEOUT
+    while not (os.path.exists(status) and open(status).read().strip()):
+        if time.monotonic() > deadline:
+            raise AssertionError("zdhelp did not end")
+        time.sleep(0.1)
+    assert open(status).read().strip() == "0", "zdhelp's exit status"
+
+
+def too_small(screen, command, status):
+    """xterm's own 80 x 24: the player is told the size the map needs and plans on."""
+    screen.start_xterm(command, "80x24")
+    at = open_map(screen)
+    at = screen.wait_log(b"The galaxy map needs a terminal of 107 columns and 38 rows.", at)
+    screen.key("Return")
+    quit_planner(screen, status, at)
+    screen.end_xterm()
+    assert b"\x1bP0;1;0q" not in screen.logged(), "a picture was sent"
+
+
+def build_order_on_the_map(screen, command, status, frame_png):
+    # 110 x 40 cells of 6 x 13: room for the 640 x 480 frame and the line below it.
+    screen.start_xterm(command, "110x40")
+    at = open_map(screen)
+    at = screen.wait_log(b"\x1bP0;1;0q", at, "a sixel picture")
+    screen.wait_screen(map_shown, "the map (Homeworld in brown)")
+    # Homeworld, described with p; with the pointer off the frame, the screen shows the
+    # frame pixel for pixel.
+    screen.click(sector(5, 5))
+    screen.key("p")
+    screen.xdotool("mousemove", "900", "700")
+    described = screen.wait_screen(described_in_brown, "Homeworld's description")
+    screen.click(box(10))
+    at = screen.wait_log(b"Build Orders for Homeworld", at, "the build dialog")
+    # The frame the first map run left; its end cleared the boxes and the legends on the
+    # right, the map is as the screen showed it.
+    frame = read_png(frame_png)
+    assert frame[:2] == (640, 480), frame[:2]
+    wrong = [(x, y) for y in range(480) for x in range(MESSAGE_AREA[0])
+             if not near(described[2](x, y), rgb(frame, x, y))]
+    assert not wrong, "%d pixels differ from the frame, first %s" % (len(wrong), wrong[:5])
+    planets = sum(rgb(frame, x, y) == BROWN for y in range(480) for x in range(457))
+    assert planets > 500, "the player's planets in their colour: %d pixels" % planets
+    screen.key("4")  # armies
+    screen.key("Return")  # OK: the order is stored, the map comes back
+    at = screen.wait_log(b"\x1bP0;1;0q", at, "the map again")
+    screen.wait_screen(map_shown, "the map again")
+    screen.key("Escape")
+    at = screen.wait_log(b"\x1b[?1049l", at, "the terminal handed back")
+    screen.wait_screen(lambda i: not map_shown(i), "the planner again")
+    quit_planner(screen, status, at)
+
+
 def main():
     zdhelp, fixture, dbdump = (os.path.abspath(a) for a in sys.argv[1:4])
     for tool in ("Xvfb", "xdotool", "xterm"):
@@ -180,62 +258,20 @@ def main():
     frame_png = os.path.join(tmp, "map.png")
     status = os.path.join(tmp, "exit-status")
     screen = Screen(tmp)
+    # What a player over SSH has: a terminal and no display (the terminal's own DISPLAY
+    # is not the planner's).
+    script = ('cd "$1" && env -u DISPLAY -u WAYLAND_DISPLAY -u ZDH_GRAPHICS '
+              'ZDH_SPEAKER=off ZDH_SCREENSHOT="$2" "$3"; echo $? > "$4"')
+    command = ["sh", "-c", script, "sh", workdir, frame_png, zdhelp, status]
     try:
-        # What a player over SSH has: a terminal and no display (the terminal's own DISPLAY
-        # is not the planner's).
-        script = ('cd "$1" && env -u DISPLAY -u WAYLAND_DISPLAY -u ZDH_GRAPHICS '
-                  'ZDH_SPEAKER=off ZDH_SCREENSHOT="$2" "$3"; echo $? > "$4"')
-        screen.start_xterm(["sh", "-c", script, "sh", workdir, frame_png, zdhelp, status])
-        screen.wait_log(b"Close", what="the planner's status line")
-        screen.key("alt+v")
-        at = screen.wait_log(b"VGA Mode")
-        screen.key("v")
-        at = screen.wait_log(b"\x1bP0;1;0q", at, "a sixel picture")
-        screen.wait_screen(map_shown, "the map (Homeworld in brown)")
-        # Homeworld, described with p; with the pointer off the frame, the screen shows the
-        # frame pixel for pixel.
-        screen.click(sector(5, 5))
-        screen.key("p")
-        screen.xdotool("mousemove", "900", "700")
-        described = screen.wait_screen(described_in_brown, "Homeworld's description")
-        screen.click(box(10))
-        at = screen.wait_log(b"Build Orders for Homeworld", at, "the build dialog")
-        # The frame the first map run left; its end cleared the boxes and the legends on the
-        # right, the map is as the screen showed it.
-        frame = read_png(frame_png)
-        assert frame[:2] == (640, 480), frame[:2]
-        wrong = [(x, y) for y in range(480) for x in range(MESSAGE_AREA[0])
-                 if not near(described[2](x, y), rgb(frame, x, y))]
-        assert not wrong, "%d pixels differ from the frame, first %s" % (len(wrong), wrong[:5])
-        planets = sum(rgb(frame, x, y) == BROWN for y in range(480) for x in range(457))
-        assert planets > 500, "the player's planets in their colour: %d pixels" % planets
-        screen.key("4")  # armies
-        screen.key("Return")  # OK: the order is stored, the map comes back
-        at = screen.wait_log(b"\x1bP0;1;0q", at, "the map again")
-        screen.wait_screen(map_shown, "the map again")
-        screen.key("Escape")
-        at = screen.wait_log(b"\x1b[?1049l", at, "the terminal handed back")
-        screen.wait_screen(lambda i: not map_shown(i), "the planner again")
-        # The text screen, just taken back, may still be starting up: the key again until the
-        # menu opens.
-        for _ in range(10):
-            screen.key("alt+c")
-            try:
-                screen.wait_log(b"to DOS", at, "the Control menu", timeout=2)
-                break
-            except AssertionError:
-                pass
-        screen.key("q")
-        deadline = time.monotonic() + TIMEOUT
-        while not (os.path.exists(status) and open(status).read().strip()):
-            if time.monotonic() > deadline:
-                raise AssertionError("zdhelp did not end")
-            time.sleep(0.1)
-        assert open(status).read().strip() == "0", "zdhelp's exit status"
+        too_small(screen, command, status)
+        os.remove(status)
+        build_order_on_the_map(screen, command, status, frame_png)
     finally:
         if os.environ.get("ZDH_KEEP_SCREEN"):
             shutil.copy(os.path.join(tmp, "Xvfb_screen0"), os.environ["ZDH_KEEP_SCREEN"])
-            shutil.copy(screen.log, os.environ["ZDH_KEEP_SCREEN"] + ".log")
+            if screen.log:
+                shutil.copy(screen.log, os.environ["ZDH_KEEP_SCREEN"] + ".log")
         screen.close()
     out = subprocess.run([dbdump], cwd=workdir, check=True, stdout=subprocess.PIPE,
                          text=True).stdout
