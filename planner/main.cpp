@@ -26,8 +26,10 @@ Environment:
   COMSPEC         the command interpreter that "Shell to DOS" starts
   SHELL           the interpreter when COMSPEC is not set (then /bin/sh)
   ZDH_GRAPHICS    the galaxy map's screen: herc for a 720x348 monochrome
-                  adapter, headless to draw without a window (default: a
-                  640x480 colour window)
+                  adapter, headless to draw without a window, window or
+                  sixel for only the window or only the terminal's sixel
+                  pictures (default: a 640x480 colour window where there is
+                  a display, else sixel pictures in the terminal)
   ZDH_SCREENSHOT  PATH: the last frame of a map run is written there, as PNG
                   or PPM
   ZDH_SPEAKER     sdl, wav:PATH or off: where the map's click tones go
