@@ -18,6 +18,8 @@ SixelEncoder::SixelEncoder() {
   if (SIXEL_FAILED(sixel_dither_new(&dither_, 16, nullptr))) dither_ = nullptr;
   if (dither_) sixel_dither_set_pixelformat(dither_, SIXEL_PIXELFORMAT_PAL8);
   if (SIXEL_FAILED(sixel_output_new(&output_, Collect, &out_, nullptr))) output_ = nullptr;
+  // A remote terminal's line is the bottleneck: the smaller encoding costs no more CPU here.
+  if (output_) sixel_output_set_encode_policy(output_, SIXEL_ENCODEPOLICY_SIZE);
 }
 
 SixelEncoder::~SixelEncoder() {
