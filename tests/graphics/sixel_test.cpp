@@ -479,6 +479,7 @@ std::string ShownMap() {
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
   if (graphresult() != grOk) return "no graphics";
+  if (*std::getenv("ZDH_TEST_EGA")) setgraphmode(VGAMED);
   MouseRegs r;
   r.ax = 0;
   MouseInterrupt(r);  // the mouse driver takes the terminal's pointer
@@ -501,41 +502,63 @@ std::string ShownMap() {
 }
 
 TEST(SixelStart, ShowsTheFrameSendsOnlyWhatChangedAndTakesKeysAndClicks) {
-  // 110 x 40 cells of 6 x 13; mouse reports in pixels offered.
-  Terminal t(ShownMap, 110, 40, 664, 524, "k");
-  ASSERT_TRUE(t.WaitFor("\x1b[c")) << "no questions";
-  t.Send("\x1b[?1;0;256S\x1b[?2;0;660;520S\x1b[?1016;2$y\x1b[?63;1;2;4c" "j");
-  ASSERT_TRUE(t.WaitFor("\x1b\\")) << "no picture";
-  EXPECT_NE(t.seen.find("\x1b[?1006h"), std::string::npos);
-  EXPECT_NE(t.seen.find("\x1b[?1016h"), std::string::npos);
-  std::string place;
-  const Decoded frame = Decode(PictureAfter(t.seen, 0, &place));
-  EXPECT_EQ(place, "\x1b[1;1H");
-  ASSERT_EQ(frame.width, 640);
-  ASSERT_EQ(frame.height, 480);
-  EXPECT_TRUE(SameColour(frame.rgb[30 * 640 + 50], 0xFF5555));
-  EXPECT_TRUE(SameColour(frame.rgb[60 * 640 + 50], 0x000000));
-  // A left click at pixel 61,31 of the terminal (1-based): frame pixel 60,30.
-  const std::size_t before = t.seen.size();
-  t.Send("\x1b[<0;61;31M\x1b[<0;61;31mq");
-  ASSERT_TRUE(t.WaitFor("\x1b\\", before)) << "no second picture";
-  // The yellow bar alone, from the cell that holds its top left corner: cell row 24
-  // (pixels 299 to 311), column 51 (pixels 300 to 305).
-  const Decoded part = Decode(PictureAfter(t.seen, before, &place));
-  EXPECT_EQ(place, "\x1b[24;51H");
-  ASSERT_EQ(part.width, 11);
-  ASSERT_EQ(part.height, 7);
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 11; ++x)
-      EXPECT_TRUE(SameColour(part.rgb[y * 11 + x], y == 0 ? 0x000000 : 0xFFFF55)) << x << "," << y;
-  t.Send("\x1b");
-  EXPECT_EQ(t.Report(), "keys 107 106 releases 1 at 60,30 then 27 modes kept");
-  t.WaitFor("\x1b[?1049l", before);
-  // The terminal cleared and handed back: mouse reports off, the normal screen again.
-  const std::size_t end = t.seen.rfind("\x1b[?1000l");
-  ASSERT_NE(end, std::string::npos);
-  EXPECT_NE(t.seen.find("\x1b[2J", end), std::string::npos);
-  EXPECT_NE(t.seen.find("\x1b[?1049l", end), std::string::npos);
+  struct Case {
+    const char* name;
+    const char* ega;  // the 640 x 350 mode set after the start
+    std::string answers;
+    std::string click;  // a left press and release
+    bool pixelMouse;
+    int height;
+    const char* report;
+  } cases[] = {
+      // A click at pixel 61,31 of the terminal (both count from 1): frame pixel 60,30.
+      {"mouse in pixels", "", "\x1b[?1;0;256S\x1b[?2;0;660;520S\x1b[?1016;2$y\x1b[?63;1;2;4c",
+       "\x1b[<0;61;31M\x1b[<0;61;31m", true, 480,
+       "keys 107 106 releases 1 at 60,30 then 27 modes kept"},
+      // Mouse reports in cells: cell 11,3 is pixels 60 to 65, 26 to 38; its middle 63,32.
+      {"mouse in cells, 640 x 350", "1", "\x1b[?63;1;2;4c", "\x1b[<0;11;3M\x1b[<0;11;3m", false,
+       350, "keys 107 106 releases 1 at 63,32 then 27 modes kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("ZDH_TEST_EGA", c.ega, 1);
+    // 110 x 40 cells of 6 x 13.
+    Terminal t(ShownMap, 110, 40, 664, 524, "k");
+    ASSERT_TRUE(t.WaitFor("\x1b[c")) << "no questions";
+    t.Send(c.answers + "j");
+    ASSERT_TRUE(t.WaitFor("\x1b\\")) << "no picture";
+    EXPECT_NE(t.seen.find("\x1b[?1006h"), std::string::npos);
+    EXPECT_EQ(t.seen.find("\x1b[?1016h") != std::string::npos, c.pixelMouse);
+    std::string place;
+    const Decoded frame = Decode(PictureAfter(t.seen, 0, &place));
+    EXPECT_EQ(place, "\x1b[1;1H");
+    ASSERT_EQ(frame.width, 640);
+    ASSERT_EQ(frame.height, c.height);
+    EXPECT_TRUE(SameColour(frame.rgb[30 * 640 + 50], 0xFF5555));
+    EXPECT_TRUE(SameColour(frame.rgb[60 * 640 + 50], 0x000000));
+    const std::size_t before = t.seen.size();
+    t.Send(c.click + "q");
+    ASSERT_TRUE(t.WaitFor("\x1b\\", before)) << "no second picture";
+    // The yellow bar alone, from the cell that holds its top left corner: cell row 24
+    // (pixels 299 to 311), column 51 (pixels 300 to 305).
+    const Decoded part = Decode(PictureAfter(t.seen, before, &place));
+    EXPECT_EQ(place, "\x1b[24;51H");
+    ASSERT_EQ(part.width, 11);
+    ASSERT_EQ(part.height, 7);
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 11; ++x)
+        EXPECT_TRUE(SameColour(part.rgb[y * 11 + x], y == 0 ? 0x000000 : 0xFFFF55))
+            << x << "," << y;
+    t.Send("\x1b");
+    EXPECT_EQ(t.Report(), c.report);
+    t.WaitFor("\x1b[?1049l", before);
+    // The terminal cleared and handed back: mouse reports off, the normal screen again.
+    const std::size_t end = t.seen.rfind("\x1b[?1000l");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_NE(t.seen.find("\x1b[2J", end), std::string::npos);
+    EXPECT_NE(t.seen.find("\x1b[?1049l", end), std::string::npos);
+  }
+  unsetenv("ZDH_TEST_EGA");
 }
 
 }  // namespace
