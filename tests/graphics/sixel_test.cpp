@@ -451,10 +451,11 @@ TEST(SixelStart, FailsAsTheTerminalAnswersAndKeepsTheKeysTypedMeanwhile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The answers are there by the time the program reads (on a busy machine it might
+    // otherwise give up waiting before the test has answered).
     Terminal t(c.answers.empty() ? UnansweredStart : FailedStart, c.columns, c.rows, c.width,
-               c.height, "k");
+               c.height, "k" + c.answers);
     ASSERT_TRUE(t.WaitFor("\x1b[c")) << "no questions";
-    if (!c.answers.empty()) t.Send(c.answers);
     EXPECT_EQ(t.Report(), c.report);
     t.WaitFor("\x1bP");
     EXPECT_EQ(t.seen.find("\x1bP"), std::string::npos) << "a picture was sent";
@@ -523,9 +524,8 @@ TEST(SixelStart, ShowsTheFrameSendsOnlyWhatChangedAndTakesKeysAndClicks) {
     SCOPED_TRACE(c.name);
     setenv("ZDH_TEST_EGA", c.ega, 1);
     // 110 x 40 cells of 6 x 13.
-    Terminal t(ShownMap, 110, 40, 664, 524, "k");
+    Terminal t(ShownMap, 110, 40, 664, 524, "k" + c.answers + "j");
     ASSERT_TRUE(t.WaitFor("\x1b[c")) << "no questions";
-    t.Send(c.answers + "j");
     ASSERT_TRUE(t.WaitFor("\x1b\\")) << "no picture";
     EXPECT_NE(t.seen.find("\x1b[?1006h"), std::string::npos);
     EXPECT_EQ(t.seen.find("\x1b[?1016h") != std::string::npos, c.pixelMouse);

@@ -305,7 +305,7 @@ def case_deb(args):
         assert all(line.startswith(" ") and not line.startswith("  ")
                    for line in description[1:]), description
         depends = [d.strip().split(" ")[0] for d in deb_field(deb, "Depends").split(",")]
-        for library in ("libc6", "libstdc++6", "libfinal0"):
+        for library in ("libc6", "libstdc++6", "libfinal0", "libsixel1"):
             assert library in depends, depends
         assert not any(d.startswith("libsdl2") for d in depends), depends
         assert deb_field(deb, "Recommends") == "libsdl2-2.0-0"
