@@ -174,24 +174,37 @@ def map_shown(image):
     return near(image[2](*sector(5, 5)), BROWN)
 
 
+def again(screen, action, done, what, attempts=8):
+    """An action repeated until it is done: a key or click made while the screen was still
+    starting (the text screen's start, the map's discarding of earlier clicks) does not count,
+    and each action here may be repeated without harm."""
+    for _ in range(attempts):
+        action()
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline:
+            result = done()
+            if result:
+                return result
+            time.sleep(0.1)
+    raise AssertionError("never " + what)
+
+
+def log_has(screen, text, after):
+    at = screen.logged().find(text, after)
+    return at + len(text) if at >= 0 else None
+
+
 def open_map(screen, at=0):
     screen.wait_log(b"Close", at, "the planner's status line")
-    screen.key("alt+v")
-    at = screen.wait_log(b"VGA Mode", at)
+    at = again(screen, lambda: screen.key("alt+v"), lambda: log_has(screen, b"VGA Mode", at),
+               "the View Map menu")
     screen.key("v")
     return at
 
 
 def quit_planner(screen, status, at):
-    # The text screen, just taken back, may still be starting up: the key again until the
-    # menu opens.
-    for _ in range(10):
-        screen.key("alt+c")
-        try:
-            screen.wait_log(b"to DOS", at, "the Control menu", timeout=2)
-            break
-        except AssertionError:
-            pass
+    again(screen, lambda: screen.key("alt+c"), lambda: log_has(screen, b"to DOS", at),
+          "the Control menu")
     screen.key("q")
     deadline = time.monotonic() + TIMEOUT
     while not (os.path.exists(status) and open(status).read().strip()):
@@ -220,10 +233,13 @@ def build_order_on_the_map(screen, command, status, frame_png):
     screen.wait_screen(map_shown, "the map (Homeworld in brown)")
     # Homeworld, described with p; with the pointer off the frame, the screen shows the
     # frame pixel for pixel.
-    screen.click(sector(5, 5))
-    screen.key("p")
-    screen.xdotool("mousemove", "900", "700")
-    described = screen.wait_screen(described_in_brown, "Homeworld's description")
+
+    def describe():
+        screen.click(sector(5, 5))
+        screen.key("p")
+        screen.xdotool("mousemove", "900", "700")
+    described = again(screen, describe, lambda: described_in_brown(screen.shot()) and
+                      screen.shot(), "Homeworld's description")
     screen.click(box(10))
     at = screen.wait_log(b"Build Orders for Homeworld", at, "the build dialog")
     # The frame the first map run left; its end cleared the boxes and the legends on the
