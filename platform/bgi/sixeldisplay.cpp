@@ -57,6 +57,7 @@ struct Terminal {
   unsigned buttons = 0;
   unsigned idleWaitMs = kFirstIdleWaitMs;
   int idlePolls = 0;
+  bool gone = false;  // the terminal hung up
   TerminalInput input;
 };
 
@@ -181,21 +182,25 @@ void FramePixel(const MouseReport& r, int* x, int* y) {
 // Everything the terminal sent; true when there was input.
 bool TakeInput() {
   bool any = false;
-  for (;;) {
+  while (!term.gone) {
     struct pollfd p{STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+    if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) break;
     char buf[512];
     ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {  // the terminal is gone: Esc ends the map run
-      term.input.keys.push_back(27);
-      any = true;
+    if (n <= 0) {
+      term.gone = true;
       break;
     }
     term.input.Feed(buf, static_cast<std::size_t>(n), dosplat::CurrentClock().Millis());
     any = true;
   }
   any |= term.input.Expire(dosplat::CurrentClock().Millis());
+  // The terminal is gone (hung up): every key wait gets Esc, which ends the map run.
+  if (term.gone && term.input.keys.empty()) {
+    term.input.keys.push_back(27);
+    any = true;
+  }
   PointerSink* pointer = AttachedPointer();
   while (!term.input.mouse.empty()) {
     MouseReport r = term.input.mouse.front();
@@ -216,6 +221,7 @@ void WaitForInput(int ms) {
   if (term.input.Waiting()) ms = ms < 0 ? int(TerminalInput::kEscGapMs)
                                         : std::min(ms, int(TerminalInput::kEscGapMs));
   std::fflush(stdout);
+  if (term.gone) return;
   struct pollfd p{STDIN_FILENO, POLLIN, 0};
   poll(&p, 1, ms);
 }
@@ -286,6 +292,7 @@ SixelStart OpenSixel(int width, int height, int* neededColumns, int* neededRows)
   term.fit = fit;
   term.pixelMouse = answers.pixelMouse >= 1 && answers.pixelMouse <= 4;
   term.buttons = 0;
+  term.gone = false;
   term.input = TerminalInput{};
   term.input.Feed(typed.data(), typed.size(), dosplat::CurrentClock().Millis());
   Start(width, height);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sixel/sixel.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -559,6 +560,28 @@ TEST(SixelStart, ShowsTheFrameSendsOnlyWhatChangedAndTakesKeysAndClicks) {
     EXPECT_NE(t.seen.find("\x1b[?1049l", end), std::string::npos);
   }
   unsetenv("ZDH_TEST_EGA");
+}
+
+// A map run whose terminal hangs up (the program itself lives on, as one that handles SIGHUP).
+std::string HungUpMap() {
+  signal(SIGHUP, SIG_IGN);
+  setenv("ZDH_GRAPHICS", "sixel", 1);
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  if (graphresult() != grOk) return "no graphics";
+  bar(0, 0, 10, 10);
+  std::string out = "keys";
+  for (int i = 0; i < 2; ++i) out += " " + std::to_string(getch());
+  closegraph();
+  return out;
+}
+
+TEST(SixelStart, AMapRunWhoseTerminalHangsUpGetsEsc) {
+  Terminal t(HungUpMap, 110, 40, 664, 524, "\x1b[?63;4c");
+  ASSERT_TRUE(t.WaitFor("\x1b\\")) << "no picture";
+  close(t.master);
+  t.master = -1;
+  EXPECT_EQ(t.Report(), "keys 27 27");
 }
 
 }  // namespace
