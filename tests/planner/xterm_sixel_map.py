@@ -7,6 +7,7 @@ screen (its -fbdir file) shows the frame the map run left, pixel for pixel. Firs
 80 x 24, too small: the player is told the size the map needs and plans on.
 
 Usage: xterm_sixel_map.py ZDHELP FIXTURE DBDUMP
+With ZDH_KEEP_SCREEN=PATH the last Xvfb screen (XWD) and xterm's log are kept there.
 Exit 77 (skipped) when Xvfb, xdotool or xterm is not installed.
 """
 import os
