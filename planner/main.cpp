@@ -29,9 +29,11 @@ Environment:
                   the X11 or Wayland display the galaxy map's window opens
                   on; without one the map says it cannot start
   ZDH_GRAPHICS    the galaxy map's screen: herc for a 720x348 monochrome
-                  adapter, headless to draw without a window (default: a
-                  640x480 colour window, at the largest whole multiple that
-                  fits the display)
+                  adapter, headless to draw without a window, window or
+                  sixel for only the window or only the terminal's sixel
+                  pictures (default: a 640x480 colour window, at the largest
+                  whole multiple that fits the display, where there is one,
+                  else sixel pictures in the terminal)
   ZDH_SCREENSHOT  PATH: the last frame of a map run is written there, as PNG
                   or PPM
   ZDH_SPEAKER     sdl, wav:PATH or off: where the map's click tones go

@@ -45,6 +45,15 @@ bool MapRunStart() {
   MapProblem = nullptr;
   setwindowtitle("Zephran Dominion Helper: Galaxy Map");
   GraphOn = Graphinit();
+  if (!GraphOn && errcode == grTerminalTooSmall) {
+    static char problem[120];
+    int columns = 0, rows = 0;
+    terminalneeds(&columns, &rows);
+    std::snprintf(problem, sizeof problem,
+                  "The galaxy map needs a terminal of %d columns and %d rows.", columns, rows);
+    MapProblem = problem;
+    return false;
+  }
   if (!GraphOn) {
     MapProblem = "Unable to initialize graphics system";
     return false;

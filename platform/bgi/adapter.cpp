@@ -26,6 +26,8 @@ Environment ReadEnvironment() {
     std::string word = words.substr(start, end - start);
     if (word == "herc") env.hercules = true;
     if (word == "headless") env.headless = true;
+    if (word == "window") env.windowOnly = true;
+    if (word == "sixel") env.sixelOnly = true;
     start = end + 1;
   }
   return env;

@@ -1,6 +1,7 @@
 // The graphics adapters this PC can have and their modes: sizes, colours and aspect ratios.
 // ZDH_GRAPHICS chooses the adapter and the presentation, a comma-separated list of words:
-// "herc" (a Hercules card, 720 x 348 monochrome; otherwise VGA) and "headless" (no window).
+// "herc" (a Hercules card, 720 x 348 monochrome; otherwise VGA), "headless" (no window),
+// "window" (only a window) and "sixel" (only the terminal's sixel pictures).
 #pragma once
 
 namespace bgiplat {
@@ -14,6 +15,8 @@ struct ModeInfo {
 struct Environment {
   bool hercules = false;
   bool headless = false;
+  bool windowOnly = false;
+  bool sixelOnly = false;
 };
 
 // ZDH_GRAPHICS as it is now.

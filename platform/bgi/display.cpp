@@ -16,6 +16,7 @@
 #include "clock.h"
 #include "graphstate.h"
 #include "sdlvideo.h"
+#include "sixeldisplay.h"
 #include "windowkeys.h"
 
 namespace bgiplat {
@@ -245,6 +246,8 @@ void SetDisplayTitle(const char* text) { title = text ? text : ""; }
 
 void AttachPointer(PointerSink* sink) { pointer = sink; }
 
+PointerSink* AttachedPointer() { return pointer; }
+
 void PointerLookChanged() { win.pointerChanged = true; }
 
 void NoteInput() { inputNoted = true; }
@@ -264,6 +267,7 @@ void WarpPointer(int x, int y) {
 }
 
 void Poll() {
+  if (SixelShowing()) return SixelPoll();
   const GraphState& g = State();
   const bool drew = g.fb.Generation() != win.polledGeneration;
   win.polledGeneration = g.fb.Generation();
@@ -283,6 +287,7 @@ void Poll() {
 }
 
 void WaitForEvent(unsigned ms) {
+  if (SixelShowing()) return SixelWait(ms);
   if (!win.window) {
     dosplat::CurrentClock().Sleep(ms);
     return;

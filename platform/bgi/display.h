@@ -31,6 +31,7 @@ class PointerSink {
 };
 
 void AttachPointer(PointerSink* sink);
+PointerSink* AttachedPointer();
 // The pointer's look changed: show it again at the next chance.
 void PointerLookChanged();
 // Puts the window's pointer on a framebuffer pixel (nothing without a window).

@@ -6,7 +6,9 @@
 #include "display.h"
 #include "graphics.h"
 #include "graphstate.h"
+#include "presentation.h"
 #include "screenshot.h"
+#include "sixeldisplay.h"
 
 namespace bgiplat {
 
@@ -89,9 +91,10 @@ void initgraph(int* graphdriver, int* graphmode, const char*) {
   if (!bgiplat::DriverRunsOn(driver, env)) return fail(grNotDetected);
   if (!bgiplat::DescribeMode(driver, mode, &info)) return fail(grInvalidMode);
   if (!bgiplat::LoadBitmapFont()) return fail(grFontNotFound);
-  std::string problem;
-  if (!env.headless && !bgiplat::OpenDisplay(info.width, info.height, &problem))
-    return fail(grNotDetected);
+  if (!env.headless) {
+    if (int shown = bgiplat::OpenScreen(env, info.width, info.height); shown != grOk)
+      return fail(shown);
+  }
   g.headless = env.headless;
   g.on = true;
   bgiplat::EnterMode(driver, mode, info);
@@ -106,7 +109,7 @@ void setgraphmode(int mode) {
   bgiplat::ModeInfo info{};
   if (!bgiplat::DescribeMode(g.driver, mode, &info)) return bgiplat::Fail(grInvalidMode);
   bgiplat::EnterMode(g.driver, mode, info);
-  if (!g.headless) bgiplat::ResizeDisplay(info.width, info.height);
+  if (!g.headless) bgiplat::ResizeScreen(info.width, info.height);
 }
 
 int getgraphmode() {
@@ -123,13 +126,16 @@ void closegraph() {
   if (!g.on) return;
   if (const char* path = std::getenv("ZDH_SCREENSHOT"); path && *path)
     bgiplat::WriteScreenshot(path);
-  if (!g.headless) bgiplat::CloseDisplay();
+  if (!g.headless) bgiplat::CloseScreen();
   g.on = false;
 }
 
 void setwindowtitle(const char* title) { bgiplat::SetDisplayTitle(title); }
 
-int getgraphscreen() { return bgiplat::WindowOpen() ? GRAPH_WINDOW : GRAPH_HEADLESS; }
+int getgraphscreen() {
+  if (bgiplat::WindowOpen()) return GRAPH_WINDOW;
+  return bgiplat::SixelShowing() ? GRAPH_TERMINAL : GRAPH_HEADLESS;
+}
 
 int graphresult() {
   int code = State().error;
@@ -155,9 +161,12 @@ const char* grapherrormsg(int errorcode) {
     case grInvalidFont: return "Invalid font file";
     case grInvalidFontNum: return "Invalid font number";
     case grInvalidVersion: return "Invalid File Version Number";
+    case grTerminalTooSmall: return "Terminal too small for graphics";
     default: return "Graphics error (unknown code)";
   }
 }
+
+void terminalneeds(int* columns, int* rows) { bgiplat::NeededTerminal(columns, rows); }
 
 int getmaxx() { return State().fb.Width() - 1; }
 int getmaxy() { return State().fb.Height() - 1; }

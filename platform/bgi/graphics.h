@@ -29,7 +29,8 @@ enum graphics_errors {
   grIOerror = -12,
   grInvalidFont = -13,
   grInvalidFontNum = -14,
-  grInvalidVersion = -18
+  grInvalidVersion = -18,
+  grTerminalTooSmall = -19  // the terminal shows pictures but has too little room
 };
 
 enum font_names { DEFAULT_FONT = 0, TRIPLEX_FONT = 1, SMALL_FONT = 2, SANS_SERIF_FONT = 3,
@@ -58,8 +59,10 @@ const char* grapherrormsg(int errorcode);
 // The title of the window that the next initgraph opens to show the picture.
 void setwindowtitle(const char* title);
 // Where the running graphics are shown.
-enum graph_screens { GRAPH_HEADLESS = 0, GRAPH_WINDOW = 1 };
+enum graph_screens { GRAPH_HEADLESS = 0, GRAPH_WINDOW = 1, GRAPH_TERMINAL = 2 };
 int getgraphscreen();
+// After grTerminalTooSmall: the columns and rows the terminal would need.
+void terminalneeds(int* columns, int* rows);
 
 // Drivers and fonts linked into the program: they are always there, so registering them
 // only tells their numbers (a negative error for something that is not one of them).

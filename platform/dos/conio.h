@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <string>
 
 #include "colors.h"
 
@@ -48,5 +49,12 @@ void RestoreConsole();
 // Takes the terminal's keys again after another user of the terminal handed it back (the
 // console's own raw mode, signals kept); RestoreConsole then puts back what it found.
 void TakeConsole();
+// Something else that has the terminal in a mode of its own puts it back first, whenever the
+// console is restored (fn must be safe in a signal handler).
+void AtRestoreConsole(void (*fn)());
+
+// Bytes taken from the terminal that were keys after all (typed while the program waited for
+// the terminal's answer to a question): the terminal keyboard reads them before anything else.
+void UnreadInput(const std::string& bytes);
 
 }  // namespace dosplat

@@ -27,6 +27,8 @@ bool inputEnded = false;
 int pendingScan = -1;   // second byte of an extended key
 int lastByte = -1;
 int lookahead = -1;     // a byte of non-terminal input read by Hit()
+std::string unread;     // bytes given back, read before the terminal's
+void (*restorers[4])() = {};
 
 void OnSignal(int sig) {
   RestoreConsole();
@@ -62,12 +64,18 @@ void Init() {
 }
 
 bool Readable(int timeoutMs) {
+  if (!unread.empty()) return true;
   struct pollfd p{STDIN_FILENO, POLLIN, 0};
   return poll(&p, 1, timeoutMs) > 0;
 }
 
 // One byte, or -1 at end of input. A Ctrl-Break while it waits is handled first.
 int ReadByte() {
+  if (!unread.empty()) {
+    unsigned char first = static_cast<unsigned char>(unread.front());
+    unread.erase(0, 1);
+    return first;
+  }
   unsigned char c;
   bool watchBreak = true;  // not while the break's own handler waits for a key
   for (;;) {
@@ -101,6 +109,7 @@ class TerminalKeyboard : public Keyboard {
     Init();
     if (pendingScan >= 0 || lookahead >= 0) return true;
     if (inputEnded) return false;
+    if (!unread.empty()) return true;
     // A key shows up here at most a millisecond after it came, as a key shows up on the PC
     // once its interrupt has run: a wait that looks between every two received bytes does
     // not ask the host each time it finds nothing. Output goes out at the same moments.
@@ -209,7 +218,21 @@ void TakeConsole() {
   if (isTty && !rawOn.load()) EnterRawMode();
 }
 
+void AtRestoreConsole(void (*fn)()) {
+  for (auto& slot : restorers) {
+    if (slot == fn) return;
+    if (!slot) {
+      slot = fn;
+      return;
+    }
+  }
+}
+
+void UnreadInput(const std::string& bytes) { unread += bytes; }
+
 void RestoreConsole() {
+  for (auto fn : restorers)
+    if (fn) fn();
   if (rawOn.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 

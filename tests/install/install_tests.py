@@ -323,7 +323,8 @@ def case_deb(args):
         assert all(line.startswith(" ") and not line.startswith("  ")
                    for line in description[1:]), description
         deps = depends(deb)
-        for library in ("libc6", "libstdc++6", "libfinal0", "console-data", "hershey-fonts-data"):
+        for library in ("libc6", "libstdc++6", "libfinal0", "console-data", "hershey-fonts-data",
+                        "libsixel1"):
             assert library in deps, deps
         assert not any(d.startswith("libsdl2") for d in deps), deps
         assert deb_field(deb, "Recommends") == "libsdl2-2.0-0"

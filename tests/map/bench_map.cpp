@@ -1,8 +1,9 @@
 // Figures, not a test. Without arguments: the CPU time of a full redraw of a 45 x 45 galaxy
 // with 125 planets, their names, both productions and 500 fleets, headless, the median of many
 // redraws. With --window: one map run of that galaxy in a window, for scripts/bench-map to
-// measure the CPU of an idle map; it ends on Esc.
-// Usage: zdh_map_bench [redraws] | zdh_map_bench --window
+// measure the CPU of an idle map; it ends on Esc. With --sixel: the same map run as sixel
+// pictures in the terminal, for scripts/bench-sixel.
+// Usage: zdh_map_bench [redraws] | zdh_map_bench --window | zdh_map_bench --sixel
 #include <time.h>
 
 #include <algorithm>
@@ -45,7 +46,9 @@ void Redraw() {
 
 int main(int argc, char** argv) {
   zdtest::FullGalaxy(45, 125, 500);
-  if (argc > 1 && std::strcmp(argv[1], "--window") == 0) {
+  const bool sixel = argc > 1 && std::strcmp(argv[1], "--sixel") == 0;
+  if (sixel) setenv("ZDH_GRAPHICS", "sixel", 1);
+  if (sixel || (argc > 1 && std::strcmp(argv[1], "--window") == 0)) {
     setenv("ZDH_SPEAKER", "off", 1);
     ZDGraph(1, 0);
     return MapProblem ? 1 : 0;

@@ -16,6 +16,7 @@ int Graphinit() {
   initgraph(&graph_driver, &graph_mode, "");
   if (EGAModeOn) setgraphmode(1);
   errcode = graphresult();
+  if (errcode == grTerminalTooSmall) return 0;  // the map run tells the size it needs
   if (errcode != grOk) {
     closegraph();  // the texts and the key belong to the terminal, not to a window left open
     std::printf("graphic error: %s/n", grapherrormsg(errcode));

@@ -1,0 +1,360 @@
+#include "sixeldisplay.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clock.h"
+#include "conio.h"
+#include "ctrlbreak.h"
+#include "display.h"
+#include "graphstate.h"
+#include "sixelencode.h"
+#include "sixelfit.h"
+#include "terminalinput.h"
+#include "terminalquery.h"
+
+namespace bgiplat {
+namespace {
+
+// Long enough for an answer over a slow remote line; a terminal answers at once.
+constexpr unsigned kAnswerTimeoutMs = 1000;
+// A busy program's picture is sent this often; an idle one's at once.
+constexpr uint64_t kBusyFrameMs = 100;
+// Idle polls wait a little longer each time, up to this; after kIdlePollsBeforeBlocking of them
+// (everything that came has been taken by then) the wait lasts until the terminal sends.
+constexpr unsigned kFirstIdleWaitMs = 1, kLongestIdleWaitMs = 20;
+constexpr int kIdlePollsBeforeBlocking = 8;
+// Changed rows closer than this go into one picture.
+constexpr int kJoinRows = 16;
+
+const char kTakeOver[] = "\x1b[?1049h\x1b[?25l\x1b[0;40m\x1b[2J";
+const char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
+const char kPixelMouseOn[] = "\x1b[?1016h";
+const char kHandBack[] =
+    "\x1b[?1016l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l";
+
+struct Terminal {
+  bool open = false;
+  termios saved{};
+  SixelFit fit;
+  bool pixelMouse = false;
+  int frameWidth = 0, frameHeight = 0;
+  std::vector<uint8_t> shown;  // the frame as the terminal shows it
+  uint32_t shownRgb[16] = {};
+  bool shownValid = false;
+  uint64_t shownGeneration = ~0ull;
+  uint64_t polledGeneration = ~0ull;
+  uint64_t lastShownMs = 0;
+  unsigned buttons = 0;
+  unsigned idleWaitMs = kFirstIdleWaitMs;
+  int idlePolls = 0;
+  bool gone = false;  // the terminal hung up
+  TerminalInput input;
+};
+
+Terminal term;
+std::unique_ptr<SixelEncoder> encoder;
+
+void WriteAll(const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = write(STDOUT_FILENO, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void WriteText(const char* text) { WriteAll(text, std::strlen(text)); }
+
+// Safe in a signal handler: the terminal back as it was found.
+void RestoreTerminal() {
+  if (!term.open) return;
+  term.open = false;
+  WriteAll(kHandBack, sizeof kHandBack - 1);
+  tcsetattr(STDIN_FILENO, TCSANOW, &term.saved);
+}
+
+void RawMode() {
+  termios raw = term.saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+}
+
+void Colours(uint32_t rgb[16]) {
+  const GraphState& g = State();
+  for (int i = 0; i < 16; ++i) rgb[i] = g.palette.Rgb(i);
+}
+
+// The picture of frame pixels x0..x1, y0..y1 (inclusive), placed from the cell that holds its
+// top left corner.
+void AddPicture(std::string* out, const uint32_t rgb[16], int x0, int y0, int x1, int y1) {
+  const int s = term.fit.scale, cw = term.fit.cellWidth, ch = term.fit.cellHeight;
+  const int left = x0 * s / cw * cw, top = y0 * s / ch * ch;
+  const int right = (x1 + 1) * s, bottom = (y1 + 1) * s;
+  char move[32];
+  std::snprintf(move, sizeof move, "\x1b[%d;%dH", top / ch + 1, left / cw + 1);
+  *out += move;
+  *out += encoder->Encode(State().fb, rgb, s, left, top, right - left, bottom - top);
+}
+
+void Show() {
+  const GraphState& g = State();
+  const int w = g.fb.Width(), h = g.fb.Height();
+  uint32_t rgb[16];
+  Colours(rgb);
+  std::string out;
+  const uint8_t* now = g.fb.Pixels().data();
+  if (!term.shownValid || std::memcmp(rgb, term.shownRgb, sizeof rgb) != 0 ||
+      term.shown.size() != g.fb.Pixels().size()) {
+    AddPicture(&out, rgb, 0, 0, w - 1, h - 1);
+  } else {
+    // Runs of changed rows, each with the columns that changed in any of its rows.
+    int first = -1, last = -1, left = w, right = -1;
+    for (int y = 0; y <= h; ++y) {
+      int l = w, r = -1;
+      if (y < h) {
+        const uint8_t* a = now + static_cast<std::size_t>(y) * w;
+        const uint8_t* b = term.shown.data() + static_cast<std::size_t>(y) * w;
+        if (std::memcmp(a, b, static_cast<std::size_t>(w)) != 0) {
+          l = 0;
+          while (a[l] == b[l]) ++l;
+          r = w - 1;
+          while (a[r] == b[r]) --r;
+        }
+      }
+      const bool changed = r >= 0;
+      if (first >= 0 && (y == h || y - last > kJoinRows)) {
+        AddPicture(&out, rgb, left, first, right, last);
+        first = -1;
+        left = w;
+        right = -1;
+      }
+      if (changed) {
+        if (first < 0) first = y;
+        last = y;
+        left = std::min(left, l);
+        right = std::max(right, r);
+      }
+    }
+  }
+  term.shown.assign(g.fb.Pixels().begin(), g.fb.Pixels().end());
+  std::memcpy(term.shownRgb, rgb, sizeof rgb);
+  term.shownValid = true;
+  term.shownGeneration = g.fb.Generation();
+  term.lastShownMs = dosplat::CurrentClock().Millis();
+  if (out.empty()) return;
+  std::fflush(stdout);
+  WriteAll(out.data(), out.size());
+}
+
+bool NeedsShowing() { return term.open && term.shownGeneration != State().fb.Generation(); }
+
+unsigned ButtonBit(int button) {
+  switch (button) {
+    case 0: return 1;  // left
+    case 2: return 2;  // right
+    default: return 4;
+  }
+}
+
+// A report's position as a frame pixel: the pixel itself, or the middle of the cell.
+void FramePixel(const MouseReport& r, int* x, int* y) {
+  const int s = term.fit.scale, cw = term.fit.cellWidth, ch = term.fit.cellHeight;
+  int px = term.pixelMouse ? r.column - 1 : (r.column - 1) * cw + cw / 2;
+  int py = term.pixelMouse ? r.row - 1 : (r.row - 1) * ch + ch / 2;
+  *x = std::clamp(px / s, 0, term.frameWidth - 1);
+  *y = std::clamp(py / s, 0, term.frameHeight - 1);
+}
+
+// Everything the terminal sent; true when there was input.
+bool TakeInput() {
+  bool any = false;
+  while (!term.gone) {
+    struct pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) break;
+    char buf[512];
+    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      term.gone = true;
+      break;
+    }
+    term.input.Feed(buf, static_cast<std::size_t>(n), dosplat::CurrentClock().Millis());
+    any = true;
+  }
+  any |= term.input.Expire(dosplat::CurrentClock().Millis());
+  // The terminal is gone (hung up): every key wait gets Esc, which ends the map run.
+  if (term.gone && term.input.keys.empty()) {
+    term.input.keys.push_back(27);
+    any = true;
+  }
+  PointerSink* pointer = AttachedPointer();
+  while (!term.input.mouse.empty()) {
+    MouseReport r = term.input.mouse.front();
+    term.input.mouse.pop_front();
+    if (!r.motion) {
+      if (r.press) term.buttons |= ButtonBit(r.button);
+      else term.buttons &= ~ButtonBit(r.button);
+    }
+    int x, y;
+    FramePixel(r, &x, &y);
+    if (pointer) pointer->OnPointer(x, y, term.buttons);
+  }
+  return any;
+}
+
+// Waits up to ms (forever: -1) for the terminal to send; an ESC waiting alone waits its gap.
+void WaitForInput(int ms) {
+  if (term.input.Waiting()) ms = ms < 0 ? int(TerminalInput::kEscGapMs)
+                                        : std::min(ms, int(TerminalInput::kEscGapMs));
+  std::fflush(stdout);
+  if (term.gone) return;
+  // A Ctrl-Break (a signal) wakes the wait too: the next key check handles it.
+  struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {dosplat::BreakWaitFd(), POLLIN, 0}};
+  poll(p, p[1].fd >= 0 ? 2 : 1, ms);
+}
+
+class SixelKeyboard : public dosplat::Keyboard {
+ public:
+  bool Hit() override {
+    if (term.input.keys.empty()) Poll();
+    return !term.input.keys.empty();
+  }
+  int Get() override {
+    while (term.input.keys.empty()) {
+      dosplat::CheckBreak();
+      Poll();
+      if (term.input.keys.empty()) SixelWait(100);
+    }
+    int key = term.input.keys.front();
+    term.input.keys.pop_front();
+    return key;
+  }
+  int WaitFd() override { return STDIN_FILENO; }
+};
+
+SixelKeyboard keyboard;
+dosplat::Keyboard* previousKeyboard = nullptr;
+
+void Start(int width, int height) {
+  term.frameWidth = width;
+  term.frameHeight = height;
+  term.shownValid = false;
+  term.shownGeneration = ~0ull;
+  term.idlePolls = 0;
+  term.idleWaitMs = kFirstIdleWaitMs;
+}
+
+}  // namespace
+
+SixelStart OpenSixel(int width, int height, int* neededColumns, int* neededRows) {
+  if (term.open) {
+    ResizeSixel(width, height);
+    return SixelStart::Shown;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return SixelStart::NoSixel;
+  // The console keyboard first sees the terminal as it is now, not in the modes set here.
+  dosplat::KeyWaitFd();
+  if (tcgetattr(STDIN_FILENO, &term.saved) != 0) return SixelStart::NoSixel;
+  RawMode();
+  std::fflush(stdout);
+  TerminalAnswers answers;
+  std::string typed;
+  AskTerminal(STDIN_FILENO, STDOUT_FILENO, kAnswerTimeoutMs, &answers, &typed);
+  const SixelFit fit = FitFrame(answers, TerminalWindowSize(STDOUT_FILENO), width, height);
+  SixelStart result = SixelStart::Shown;
+  if (!answers.sixel || (answers.colorRegisters > 0 && answers.colorRegisters < 16) ||
+      !fit.known)
+    result = SixelStart::NoSixel;
+  else if (fit.scale == 0)
+    result = SixelStart::TooSmall;
+  if (!encoder) encoder = std::make_unique<SixelEncoder>();
+  if (result != SixelStart::Shown) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &term.saved);
+    dosplat::UnreadInput(typed);
+    const bool small = result == SixelStart::TooSmall;
+    *neededColumns = small ? fit.neededColumns : 0;
+    *neededRows = small ? fit.neededRows : 0;
+    return result;
+  }
+  term.open = true;
+  term.fit = fit;
+  term.pixelMouse = answers.pixelMouse >= 1 && answers.pixelMouse <= 4;
+  term.buttons = 0;
+  term.gone = false;
+  term.input = TerminalInput{};
+  term.input.Feed(typed.data(), typed.size(), dosplat::CurrentClock().Millis());
+  Start(width, height);
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(RestoreTerminal);
+    dosplat::AtRestoreConsole(RestoreTerminal);
+  }
+  WriteText(kTakeOver);
+  WriteText(kMouseOn);
+  if (term.pixelMouse) WriteText(kPixelMouseOn);
+  previousKeyboard = dosplat::InstalledKeyboard();
+  dosplat::InstallKeyboard(&keyboard);
+  return SixelStart::Shown;
+}
+
+void ResizeSixel(int width, int height) {
+  if (!term.open) return;
+  Start(width, height);
+  WriteText("\x1b[2J");
+}
+
+void CloseSixel() {
+  if (!term.open) return;
+  dosplat::InstallKeyboard(previousKeyboard);
+  std::fflush(stdout);
+  RestoreTerminal();
+}
+
+bool SixelShowing() { return term.open; }
+
+void SixelPoll() {
+  const GraphState& g = State();
+  const bool drew = g.fb.Generation() != term.polledGeneration;
+  term.polledGeneration = g.fb.Generation();
+  const bool input = TakeInput();
+  const bool idle = !drew && !input;
+  if (NeedsShowing() &&
+      (idle || dosplat::CurrentClock().Millis() - term.lastShownMs >= kBusyFrameMs))
+    Show();
+  if (!idle) {
+    term.idleWaitMs = kFirstIdleWaitMs;
+    term.idlePolls = 0;
+    return;
+  }
+  if (++term.idlePolls >= kIdlePollsBeforeBlocking && !NeedsShowing() &&
+      term.input.keys.empty()) {
+    WaitForInput(-1);
+    return;
+  }
+  WaitForInput(static_cast<int>(term.idleWaitMs));
+  term.idleWaitMs = std::min(2 * term.idleWaitMs, kLongestIdleWaitMs);
+}
+
+void SixelWait(unsigned ms) {
+  if (NeedsShowing()) Show();
+  WaitForInput(static_cast<int>(ms));
+  TakeInput();
+}
+
+}  // namespace bgiplat

@@ -1,0 +1,28 @@
+// The picture in the terminal itself, as sixel images, for a player without a window (over
+// SSH, say). The map run takes the whole terminal: the frame is shown at its top left, a whole
+// factor larger where the terminal has room, and only what changed is sent again. Keys and the
+// terminal's mouse reports come back through here while it shows.
+#pragma once
+
+namespace bgiplat {
+
+enum class SixelStart {
+  Shown,     // the terminal shows the frame
+  NoSixel,   // not a terminal, or one that shows no sixel pictures (or says too little)
+  TooSmall,  // a sixel terminal with too little room for the frame
+};
+
+// Asks the terminal (briefly; the keys typed meanwhile are kept) and takes it over. After
+// TooSmall, the columns and rows it would need.
+SixelStart OpenSixel(int width, int height, int* neededColumns, int* neededRows);
+// A new frame size (the terminal is cleared and the frame shown whole).
+void ResizeSixel(int width, int height);
+// Clears the terminal and hands it back as it was.
+void CloseSixel();
+bool SixelShowing();
+
+// Poll and WaitForEvent of the display while the terminal shows the frame.
+void SixelPoll();
+void SixelWait(unsigned ms);
+
+}  // namespace bgiplat

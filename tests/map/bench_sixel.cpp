@@ -1,0 +1,74 @@
+// Figures, not a test: the sixel pictures of the map's frame. A 45 x 45 galaxy with 125 planets,
+// their names, both productions and 500 fleets drawn headless, then the whole frame encoded
+// as the terminal gets it (libsixel), at its own size and twice as large: CPU time (the median
+// of many encodings) and bytes.
+// Usage: zdh_sixel_bench [encodings]
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "galaxy.h"
+#include "graphstate.h"
+#include "labels.h"
+#include "mapstate.h"
+#include "maprun.h"
+#include "overlays.h"
+#include "planets.h"
+#include "sixelencode.h"
+
+[[noreturn]] void ErrorExit(const char* Text) {
+  std::fprintf(stderr, "%s\n", Text);
+  std::exit(3);
+}
+
+namespace {
+
+double CpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 51;
+  zdtest::FullGalaxy(45, 125, 500);
+  setenv("ZDH_GRAPHICS", "headless", 1);
+  View = 1;
+  if (!MapRunStart()) {
+    std::fprintf(stderr, "graphics did not start\n");
+    return 1;
+  }
+  DrawMap(0);
+  AddPlanetNames();
+  AddProduction(0);
+  AddProduction(1);
+  AddFleet(0, 0);
+  const bgiplat::GraphState& g = bgiplat::State();
+  uint32_t rgb[16];
+  for (int i = 0; i < 16; ++i) rgb[i] = g.palette.Rgb(i);
+  bgiplat::SixelEncoder encoder;
+  for (int scale : {1, 2}) {
+    const int w = g.fb.Width() * scale, h = g.fb.Height() * scale;
+    std::size_t bytes = encoder.Encode(g.fb, rgb, scale, 0, 0, w, h).size();
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+      const double start = CpuMs();
+      bytes = encoder.Encode(g.fb, rgb, scale, 0, 0, w, h).size();
+      ms.push_back(CpuMs() - start);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("sixel picture of the whole frame (45 x 45 galaxy, 125 planets with names and "
+                "both productions, 500 fleets) at %d x %d: %zu bytes, median %.2f ms CPU, "
+                "fastest %.2f, slowest %.2f, over %d encodings\n",
+                w, h, bytes, ms[ms.size() / 2], ms.front(), ms.back(), rounds);
+  }
+  MapRunRelease();
+  MapRunEnd();
+  return 0;
+}
