@@ -191,3 +191,62 @@ TEST(Orders, TheLineDropsRightAfterTheKthOrder) {
 }
 
 }  // namespace
+
+// A guard goes where its starbase goes, whether the starbase's order comes before or after the
+// guard's: so the output phase, which gives every fleet order before the starbase orders, ends
+// where a second run ends.
+TEST(Orders, AGuardFollowsItsStarbasesNewOrderInEitherSequence) {
+  auto guard = [](Peer& p, int fleet, int base) {
+    p.Send("f\r");
+    p.WaitFor("FLEET COMMAND");
+    p.WaitFor("->");
+    p.Send("o;" + std::to_string(fleet) + ";4;" + std::to_string(base) + ";\r");
+    if (p.LookForMany({"wish to merge", "ROE", "speed for this", "this year"}) <= 2) p.Send("\r");
+    EXPECT_TRUE(p.LookFor("NEW ORDERS:", "Press Return"));
+    EXPECT_FALSE(p.LookFor("Proceed", "Starbase " + std::to_string(base)));
+    p.Send("\r");
+    p.Send("\r");
+    p.WaitFor("FLEET COMMAND");
+    p.WaitFor("->");
+    p.Send("q\r");
+    p.WaitFor("MAIN COMMAND");
+    p.WaitFor("->");
+  };
+  auto order = [](Peer& p, int base, bool halt) {
+    p.Send(halt ? "f;s;m;" + std::to_string(base) + ";y;q;q\r" : "f;s;m;" + std::to_string(base) + ";2;17;y;y;q;q\r");
+    p.WaitFor("MAIN COMMAND");
+    p.WaitFor("->");
+  };
+  struct Case {
+    const char* name;
+    bool halt, guardFirst;
+  } cases[] = {
+      {"guard, then move", false, true},
+      {"move, then guard", false, false},
+      {"guard, then halt", true, true},
+      {"halt, then guard", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s = Game();
+    Starbase& b = s.starbases.begin()->second;
+    b.dx = b.x == 1 ? 2 : 1;  // on its way somewhere: a halt changes its destination too
+    int fleet = s.fleets.begin()->first;
+    {
+      Peer p(s, Switches{});
+      ToMainCommand(p);
+      if (c.guardFirst) guard(p, fleet, b.num);
+      order(p, b.num, c.halt);
+      if (!c.guardFirst) guard(p, fleet, b.num);
+      Leave(p);
+    }
+    const Fleet& f = s.fleets.at(fleet);
+    const Starbase& after = s.starbases.at(b.num);
+    EXPECT_EQ(f.mission, 4);
+    EXPECT_EQ(f.join, b.num);
+    EXPECT_EQ(after.dx, c.halt ? after.x : 2);
+    EXPECT_EQ(after.dy, c.halt ? after.y : 17);
+    EXPECT_EQ(f.dx, after.dx);
+    EXPECT_EQ(f.dy, after.dy);
+  }
+}
