@@ -306,6 +306,8 @@ TEST(Gateway, RelayModeHoldsTheClientsKeysWhileTheHelperTypes) {
   EXPECT_NE(console.find("point your BBS client at 127.0.0.1 port "), std::string::npos) << console;
   std::string line = zdtest::LineName(console);
   ASSERT_FALSE(line.empty());
+  // The command to copy, whole, on a line of its own.
+  EXPECT_NE(console.find("\nexport ZDH_COM2=" + line + "\n"), std::string::npos) << console;
 
   Client client;
   ASSERT_TRUE(client.Connect(ListenPort(console)));
@@ -426,6 +428,108 @@ TEST(Gateway, ASecondDriverIsRefusedWithAMessage) {
   gw->Signal(SIGTERM);
   EXPECT_EQ(gw->Wait(30000), 0);
   bbs.End();
+}
+
+// ---- what a BBS may send unasked --------------------------------------------------------
+
+// A BBS of a few bytes: on the first call it sends `greeting`, collects what the gateway
+// answers, and hangs up when told.
+class ScriptedBbs {
+ public:
+  explicit ScriptedBbs(std::string greeting) : greeting_(std::move(greeting)) {
+    listen_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(listen_, 1);
+    socklen_t len = sizeof a;
+    getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      int fd = accept(listen_, nullptr, nullptr);
+      if (fd < 0) return;
+      conn_ = fd;
+      (void)!write(fd, greeting_.data(), greeting_.size());
+      char buf[512];
+      for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) {
+        std::lock_guard<std::mutex> lock(mu_);
+        got_.append(buf, static_cast<std::size_t>(n));
+      }
+    });
+  }
+  ~ScriptedBbs() {
+    HangUp();
+    shutdown(listen_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    close(listen_);
+    if (conn_ >= 0) close(conn_);
+  }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string Got() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return got_;
+  }
+  bool WaitFor(const std::string& bytes, int ms = 30000) {
+    for (int waited = 0; waited < ms; waited += 20) {
+      if (Got().find(bytes) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  void HangUp() {
+    if (conn_ >= 0) shutdown(conn_, SHUT_RDWR);
+  }
+
+ private:
+  std::string greeting_;
+  int listen_ = -1, port_ = 0;
+  std::atomic<int> conn_{-1};
+  std::thread thread_;
+  std::mutex mu_;
+  std::string got_;
+};
+
+std::size_t CountNoCase(std::string text, const std::string& what) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Compression is never agreed: an offer is refused, and a start of it unasked is passed over,
+// the text after it shown. When the BBS hangs up, the gateway says so once.
+TEST(Gateway, CompressionFromTheBbsIsRefusedAndTheTextAfterItShown) {
+  const std::string iac = "\xff", compress2 = "\x56";
+  const std::string greeting = iac + "\xfb" + compress2 + iac + "\xfa" + compress2 + iac + "\xf0" +
+                               "Welcome to the BBS.\r\n";
+  for (bool relay : {false, true}) {
+    SCOPED_TRACE(relay ? "relay mode" : "terminal mode");
+    zdtest::ScratchDir dir;
+    ScriptedBbs bbs(greeting);
+    std::vector<std::string> args = {bbs.Address()};
+    if (relay) args.insert(args.begin(), {"--listen", "0"});
+    auto gw = zdtest::StartGateway(args);
+    Client client;
+    if (relay) {
+      ASSERT_TRUE(gw->WaitForOutput("Ctrl-C hangs up.", 30000)) << gw->Output();
+      ASSERT_TRUE(client.Connect(ListenPort(gw->Output())));
+      EXPECT_TRUE(client.WaitFor("Welcome to the BBS.")) << client.Got();
+    } else {
+      EXPECT_TRUE(gw->WaitForOutput("Welcome to the BBS.\r\n", 30000)) << gw->Output();
+    }
+    EXPECT_TRUE(bbs.WaitFor(iac + "\xfe" + compress2)) << bbs.Got();  // DONT COMPRESS2
+    bbs.HangUp();
+    EXPECT_EQ(gw->Wait(30000), 4) << gw->Output();
+    std::string console = gw->Output();
+    EXPECT_EQ(CountNoCase(console, "hung up"), 1u) << console;
+    if (relay) {
+      EXPECT_NE(console.find("zdhproxy: the BBS hung up."), std::string::npos) << console;
+      EXPECT_TRUE(client.WaitFor(HungUp)) << client.Got();
+    } else {
+      EXPECT_NE(console.find(HungUp), std::string::npos) << console;
+    }
+  }
 }
 
 // ---- when the gateway cannot start ------------------------------------------------------
