@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -18,6 +19,7 @@
 #include "driverline.h"
 #include "keymap.h"
 #include "options.h"
+#include "peeruser.h"
 #include "screenfilter.h"
 #include "telnet.h"
 
@@ -291,6 +293,68 @@ TEST(TelnetConnection, AnOverlongSubnegotiationDoesNotHideAStartAfterIt) {
   for (int i = 0; i < 10 && data.size() < 8; ++i) EXPECT_TRUE(bbs.Receive(&data));
   EXPECT_TRUE(bbs.Open());
   EXPECT_EQ(data, "datatext");
+}
+
+// ---- who is at the other end ----------------------------------------------------------
+
+// A loopback connection made here: the kernel's tables name this test's own user as the owner
+// of the connecting end, found from the accepted end, for IPv4 and IPv6 alike.
+TEST(PeerUser, TheOwnerOfALoopbackConnectionsOtherEnd) {
+  for (int family : {AF_INET, AF_INET6}) {
+    SCOPED_TRACE(family == AF_INET ? "IPv4" : "IPv6");
+    sockaddr_storage s{};
+    socklen_t len;
+    if (family == AF_INET) {
+      auto& a = reinterpret_cast<sockaddr_in&>(s);
+      a.sin_family = AF_INET;
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      len = sizeof a;
+    } else {
+      auto& a = reinterpret_cast<sockaddr_in6&>(s);
+      a.sin6_family = AF_INET6;
+      a.sin6_addr = in6addr_loopback;
+      len = sizeof a;
+    }
+    int listener = socket(family, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&s), len) != 0) {
+      close(listener);
+      std::printf("no loopback for this family here; not tried\n");
+      continue;
+    }
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&s), &len), 0);
+    int client = socket(family, SOCK_STREAM, 0);
+    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&s), len), 0);
+    int accepted = accept(listener, nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    uid_t uid = 12345;
+    std::string why;
+    EXPECT_TRUE(PeerUser(accepted, &uid, &why)) << why;
+    EXPECT_EQ(uid, getuid());
+    close(client);
+    close(accepted);
+    close(listener);
+  }
+}
+
+// A socket's remains after it closed are listed with owner 0: never taken for root's socket.
+TEST(PeerUser, AClosedSocketsRemainsNameNoOwner) {
+  const unsigned char here[4] = {127, 0, 0, 1};
+  uint32_t word;
+  std::memcpy(&word, here, 4);
+  char address[9];
+  std::snprintf(address, sizeof address, "%08X", word);
+  std::string heading = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
+  auto row = [&](const char* state, int owner) {
+    return std::string("   0: ") + address + ":C350 " + address + ":1F90 " + state +
+           " 00000000:00000000 00:00000000 00000000  " + std::to_string(owner) + "        0 1 1\n";
+  };
+  uid_t uid = 7;
+  EXPECT_TRUE(FindSocketOwner(heading + row("01", 1000), here, here, 4, 0xC350, 0x1F90, &uid));
+  EXPECT_EQ(uid, 1000u);
+  EXPECT_FALSE(FindSocketOwner(heading + row("01", 1000), here, here, 4, 0x1F90, 0xC350, &uid));  // the other end
+  EXPECT_FALSE(FindSocketOwner(heading + row("06", 0), here, here, 4, 0xC350, 0x1F90, &uid));
 }
 
 int ConnectUnix(const std::string& name) {
