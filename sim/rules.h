@@ -17,6 +17,11 @@ int MaxSpeed(const Fleet& f);              // of the slowest unit; 1 for an empt
 bool HasCombatShips(const Fleet& f);
 int Distance(int x1, int y1, int x2, int y2);
 int TravelYears(const Fleet& f);           // years to the destination at the fleet's speed
+// A guard heads for its starbase's destination, a join for the fleet it joins (that fleet's
+// destination, or its place while it has no orders), through a chain of joins to its end.
+// Called after every order that changes a destination, so that which order came first does
+// not matter.
+void FollowTargets(State& s);
 
 int SpentPoints(const Planet& p);
 bool ProtectedByStarbase(const State& s, const Planet& p);

@@ -9,16 +9,6 @@ namespace zdsim {
 
 namespace {
 const char* const kMenu = "Starbase Menu:  S) Starbase status list   M) Move or halt a starbase   Q) Quit";
-
-// A fleet that guards a starbase goes where the starbase goes: a new order for the starbase is
-// a new destination for its guards, whichever of the two orders came first.
-void GuardsFollow(State& s, const Starbase& b) {
-  for (auto& [n, f] : s.fleets)
-    if (f.mission == 4 && f.join == b.num) {
-      f.dx = b.dx;
-      f.dy = b.dy;
-    }
-}
 }
 
 void Session::StarbaseMenu() {
@@ -79,7 +69,7 @@ void Session::StarbaseMove() {
   if (!a.empty() && std::toupper((unsigned char)a[0]) == 'Y') {
     b.dx = b.x;
     b.dy = b.y;
-    GuardsFollow(s_, b);
+    FollowTargets(s_);  // its guards go where it goes
     Line("Starbase " + std::to_string(num) + " halts at " + Coord(b.x, b.y) + ".");
     Taken("halt starbase " + std::to_string(num));
     return;
@@ -102,7 +92,7 @@ void Session::StarbaseMove() {
   }
   b.dx = x;
   b.dy = y;
-  GuardsFollow(s_, b);
+  FollowTargets(s_);  // its guards go where it goes
   Line("Starbase " + std::to_string(num) + " will move to " + Coord(x, y) + ".");
   Taken("move starbase " + std::to_string(num) + " " + Coord(x, y));
 }

@@ -2,8 +2,8 @@
 // the player after his ESC recovery, and then a second run to the end, leave the game as one
 // uninterrupted run does: no load, unload or detach given twice, none lost.
 //
-// Two turns: one with every kind of order, and one where fleets guard starbases and a guarded
-// starbase moves. ZDH_OUTPUT_RERUN_K picks the orders after which the line drops: "all", or
+// Two turns: one with every kind of order, and one where fleets guard starbases, a guarded
+// starbase moves and a fleet joins a guard. ZDH_OUTPUT_RERUN_K picks the orders after which the line drops: "all", or
 // numbers separated by commas. Without it a representative few of the long turn run, and every
 // one of the short turn (scripts/rerun-output runs them all).
 #include <gtest/gtest.h>
@@ -69,14 +69,17 @@ void EveryKindTurn() {
   SaveBase();
 }
 
-// Fleets that guard starbases, one of which is ordered to move: the fleet orders go before the
-// starbase orders, so a rerun gives the guard orders again after the game took the move.
-void GuardAndMoveTurn() {
+// Fleets that guard starbases, one of which is ordered to move, and a fleet that joins one of
+// the guards: the fleet orders go in the order of their numbers and before the starbase orders,
+// so a rerun gives the join and the guard orders again after the game took the guard's order
+// and the move.
+void GuardsJoinAndMoveTurn() {
   zdtest::WriteConfig();
   zdtest::Turn turn;
   turn.planets = {{10, 12, "Praora IV"}, {5, 6, "Orora"}};
   turn.fleets = {
       {3, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}, 6, 5},
+      {4, 8, 8, 0, {0, 0, 0, 2, 0, 0, 0}, 6, 5},
       {12, 5, 6, 1, {0, 0, 1, 1, 0, 0, 0}, 6, 4},
   };
   turn.starbases = {{1, 5, 6}, {2, 10, 12}, {3, 11, 14}};
@@ -87,6 +90,11 @@ void GuardAndMoveTurn() {
   Fleets[3].JoinTo = 2;
   Fleets[3].XDest = 10;
   Fleets[3].YDest = 12;
+  Fleets[4].Status = RevisedMission;  // joins fleet 12, wherever that goes
+  Fleets[4].Mission = 13;
+  Fleets[4].JoinTo = 12;
+  Fleets[4].XDest = 3;
+  Fleets[4].YDest = 7;
   Starbases[3].Mission = 1;  // starbase 3 moves to 3,7, and fleet 12 guards it
   Starbases[3].XDest = 3;
   Starbases[3].YDest = 7;
@@ -101,7 +109,7 @@ void GuardAndMoveTurn() {
 const TurnToType kTurns[] = {
     // A build item, the load, the first and the second detach, the merge.
     {"EveryKindOfOrder", "every kind of order", EveryKindTurn, 18, {4, 7, 10, 11, 16}},
-    {"GuardsAndAStarbaseMove", "guards and a starbase move", GuardAndMoveTurn, 3, {}},
+    {"GuardsAJoinAndAStarbaseMove", "guards, a join and a starbase move", GuardsJoinAndMoveTurn, 4, {}},
 };
 
 struct Reference {

@@ -192,18 +192,18 @@ TEST(Orders, TheLineDropsRightAfterTheKthOrder) {
 
 }  // namespace
 
-// A guard goes where its starbase goes, whether the starbase's order comes before or after the
-// guard's: so the output phase, which gives every fleet order before the starbase orders, ends
-// where a second run ends.
-TEST(Orders, AGuardFollowsItsStarbasesNewOrderInEitherSequence) {
-  auto guard = [](Peer& p, int fleet, int base) {
+// A guard goes where its starbase goes and a join where the fleet it joins goes, whether the
+// target's order comes before or after theirs: so the output phase, which gives the fleet orders
+// in the order of their numbers and the starbase orders last, ends where a second run ends.
+TEST(Orders, GuardsAndJoinsFollowTheirTargetsNewOrderInEitherSequence) {
+  auto fleetOrder = [](Peer& p, int fleet, const std::string& mission, const std::string& summary) {
     p.Send("f\r");
     p.WaitFor("FLEET COMMAND");
     p.WaitFor("->");
-    p.Send("o;" + std::to_string(fleet) + ";4;" + std::to_string(base) + ";\r");
+    p.Send("o;" + std::to_string(fleet) + ";" + mission + "\r");
     if (p.LookForMany({"wish to merge", "ROE", "speed for this", "this year"}) <= 2) p.Send("\r");
     EXPECT_TRUE(p.LookFor("NEW ORDERS:", "Press Return"));
-    EXPECT_FALSE(p.LookFor("Proceed", "Starbase " + std::to_string(base)));
+    EXPECT_FALSE(p.LookFor("Proceed", summary));
     p.Send("\r");
     p.Send("\r");
     p.WaitFor("FLEET COMMAND");
@@ -212,41 +212,56 @@ TEST(Orders, AGuardFollowsItsStarbasesNewOrderInEitherSequence) {
     p.WaitFor("MAIN COMMAND");
     p.WaitFor("->");
   };
-  auto order = [](Peer& p, int base, bool halt) {
+  auto starbaseOrder = [](Peer& p, int base, bool halt) {
     p.Send(halt ? "f;s;m;" + std::to_string(base) + ";y;q;q\r" : "f;s;m;" + std::to_string(base) + ";2;17;y;y;q;q\r");
     p.WaitFor("MAIN COMMAND");
     p.WaitFor("->");
   };
+  enum Target { StarbaseMoves, StarbaseHalts, FleetMoves };
   struct Case {
     const char* name;
-    bool halt, guardFirst;
+    Target target;
+    bool followerFirst;
   } cases[] = {
-      {"guard, then move", false, true},
-      {"move, then guard", false, false},
-      {"guard, then halt", true, true},
-      {"halt, then guard", true, false},
+      {"guard, then the starbase moves", StarbaseMoves, true},
+      {"the starbase moves, then guard", StarbaseMoves, false},
+      {"guard, then the starbase halts", StarbaseHalts, true},
+      {"the starbase halts, then guard", StarbaseHalts, false},
+      {"join, then the joined fleet moves", FleetMoves, true},
+      {"the joined fleet moves, then join", FleetMoves, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     State s = Game();
     Starbase& b = s.starbases.begin()->second;
     b.dx = b.x == 1 ? 2 : 1;  // on its way somewhere: a halt changes its destination too
-    int fleet = s.fleets.begin()->first;
+    auto first = s.fleets.begin();
+    int follower = first->first, joined = std::next(first)->first;
+    Fleet& j = s.fleets.at(joined);
+    if (j.x == s.fleets.at(follower).x && j.y == s.fleets.at(follower).y) j.x = j.x == 1 ? 2 : 1;  // not a merge
+    bool guard = c.target != FleetMoves;
     {
       Peer p(s, Switches{});
       ToMainCommand(p);
-      if (c.guardFirst) guard(p, fleet, b.num);
-      order(p, b.num, c.halt);
-      if (!c.guardFirst) guard(p, fleet, b.num);
+      auto follow = [&] {
+        if (guard) fleetOrder(p, follower, "4;" + std::to_string(b.num) + ";", "Starbase " + std::to_string(b.num));
+        else fleetOrder(p, follower, "13;" + std::to_string(joined) + ";", "Join " + std::to_string(joined));
+      };
+      if (c.followerFirst) follow();
+      if (guard) starbaseOrder(p, b.num, c.target == StarbaseHalts);
+      else fleetOrder(p, joined, "1;2;17;Y ", "(2,17)");
+      if (!c.followerFirst) follow();
       Leave(p);
     }
-    const Fleet& f = s.fleets.at(fleet);
-    const Starbase& after = s.starbases.at(b.num);
-    EXPECT_EQ(f.mission, 4);
-    EXPECT_EQ(f.join, b.num);
-    EXPECT_EQ(after.dx, c.halt ? after.x : 2);
-    EXPECT_EQ(after.dy, c.halt ? after.y : 17);
-    EXPECT_EQ(f.dx, after.dx);
-    EXPECT_EQ(f.dy, after.dy);
+    const Fleet& f = s.fleets.at(follower);
+    EXPECT_EQ(f.mission, guard ? 4 : 13);
+    int x = 2, y = 17;
+    if (c.target == StarbaseHalts) {
+      x = s.starbases.at(b.num).x;
+      y = s.starbases.at(b.num).y;
+    }
+    EXPECT_EQ(guard ? s.starbases.at(b.num).dx : s.fleets.at(joined).dx, x);
+    EXPECT_EQ(f.dx, x);
+    EXPECT_EQ(f.dy, y);
   }
 }
