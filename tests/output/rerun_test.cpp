@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ struct TurnToType {
   int orders;                  // the orders the game takes in one run
   std::vector<int> fewDrops;   // the drop points without ZDH_OUTPUT_RERUN_K (empty: all)
 };
+
+// Named by its words in the test's listing.
+void PrintTo(const TurnToType& turn, std::ostream* os) { *os << turn.name; }
 
 void EveryKindTurn() {
   zdtest::WriteConfig();
