@@ -74,7 +74,9 @@ int main(int argc, char** argv) {
                 options.bindAddress.find(':') != std::string::npos ? ("[" + options.bindAddress + "]").c_str()
                                                                    : options.bindAddress.c_str(),
                 listenPort);
-    std::printf("zdhproxy: for zdhin and zdhout, in the folder of your files: export ZDH_COM2=%s\n",
+    // The command stands on a line of its own, whole, to be copied.
+    std::printf("zdhproxy: for zdhin and zdhout, in another terminal in the folder of your files:\n"
+                "export ZDH_COM2=%s\n",
                 line.Name().c_str());
     std::printf("zdhproxy: Ctrl-C hangs up.\n");
     std::fflush(stdout);
@@ -83,6 +85,5 @@ int main(int argc, char** argv) {
   } else {
     status = RunTerminalMode(options, bbs, line, signals);
   }
-  if (status == kBbsHungUp) std::fprintf(stderr, "zdhproxy: the BBS hung up.\n");
-  return status;
+  return status;  // each mode has said why it ended
 }

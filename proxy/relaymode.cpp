@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "modes.h"
+#include "peeruser.h"
 
 namespace zdproxy {
 
@@ -23,11 +24,16 @@ constexpr std::size_t kHoldLimit = 1 << 20;  // BBS text kept for a client that 
 constexpr std::size_t kHeldKeysLimit = 4096;
 
 const char* const kClientInUse = "\r\nzdhproxy: another BBS client is connected already.\r\n";
+const char* const kOtherUser =
+    "\r\nzdhproxy: this BBS connection is for the user who runs the gateway; no one else can connect.\r\n";
+const char* const kUnknownUser =
+    "\r\nzdhproxy: the gateway cannot tell which user connected, so it lets no one in that way.\r\n";
 
 class RelayMode {
  public:
   RelayMode(const Options& o, TelnetConnection& bbs, DriverLine& line, SignalPipe& signals, int listenFd)
-      : options_(o), bbs_(bbs), line_(line), signals_(signals), listenFd_(listenFd) {}
+      : options_(o), bbs_(bbs), line_(line), signals_(signals), listenFd_(listenFd),
+        ownUserOnly_(IsLoopback(o.bindAddress)) {}
 
   int Run() {
     while (!done_) Step();
@@ -99,9 +105,9 @@ class RelayMode {
     int fd;
     do fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC); while (fd < 0 && errno == EINTR);
     if (fd < 0) return;
+    if (ownUserOnly_ && !OwnUser(fd)) return;
     if (client_) {
-      (void)!::send(fd, kClientInUse, std::char_traits<char>::length(kClientInUse), MSG_NOSIGNAL);
-      ::close(fd);
+      Refuse(fd, kClientInUse);
       return;
     }
     client_ = std::make_unique<TelnetConnection>(fd, TelnetConnection::Side::Server);
@@ -110,6 +116,28 @@ class RelayMode {
     if (line_.Attached()) client_->Send(Notice(kTyping));
     client_->Send(held_);
     held_.clear();
+  }
+
+  // On this machine only: the gateway's own user, or root, may take the player's BBS session.
+  bool OwnUser(int fd) {
+    uid_t uid = 0;
+    std::string why;
+    if (!PeerUser(fd, &uid, &why)) {
+      Say("refused a connection: which user made it cannot be told (" + why + ").");
+      Refuse(fd, kUnknownUser);
+      return false;
+    }
+    if (uid != ::getuid() && uid != 0) {
+      Say("refused a connection from another user (uid " + std::to_string(uid) + ").");
+      Refuse(fd, kOtherUser);
+      return false;
+    }
+    return true;
+  }
+
+  static void Refuse(int fd, const char* why) {
+    (void)!::send(fd, why, std::char_traits<char>::length(why), MSG_NOSIGNAL);
+    ::close(fd);
   }
 
   void FromClient() {
@@ -167,6 +195,7 @@ class RelayMode {
   DriverLine& line_;
   SignalPipe& signals_;
   int listenFd_;
+  bool ownUserOnly_;  // listening on loopback: connections from other users are refused
   std::unique_ptr<TelnetConnection> client_;
   std::string held_, heldKeys_;
   bool done_ = false;

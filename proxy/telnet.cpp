@@ -25,6 +25,7 @@ const telnet_telopt_t kAsClient[] = {
     {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
     {TELNET_TELOPT_NAWS, TELNET_WILL, TELNET_DONT},
     {TELNET_TELOPT_TTYPE, TELNET_WILL, TELNET_DONT},
+    {TELNET_TELOPT_COMPRESS2, TELNET_WONT, TELNET_DONT},  // never agreed, either way
     {-1, 0, 0},
 };
 const telnet_telopt_t kAsServer[] = {
@@ -32,6 +33,7 @@ const telnet_telopt_t kAsServer[] = {
     {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
     {TELNET_TELOPT_ECHO, TELNET_WILL, TELNET_DONT},
     {TELNET_TELOPT_NAWS, TELNET_WONT, TELNET_DO},
+    {TELNET_TELOPT_COMPRESS2, TELNET_WONT, TELNET_DONT},
     {-1, 0, 0},
 };
 
@@ -73,8 +75,9 @@ bool TelnetConnection::Receive(std::string* data) {
   for (;;) {
     ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
+      std::string parsed = compression_.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
       sink_ = data;
-      telnet_recv(telnet_, buf, static_cast<std::size_t>(n));
+      telnet_recv(telnet_, parsed.data(), parsed.size());
       sink_ = nullptr;
       if (fd_ < 0) return false;  // a protocol error closed it
       if (static_cast<std::size_t>(n) < sizeof buf) return true;

@@ -2,12 +2,15 @@
 // towards the BBS (it answers as a BBS terminal: binary both ways, suppress-go-ahead, echo
 // by the server, window size, terminal type "ANSI") and the server towards a player's own
 // BBS client in relay mode (it echoes, as the BBS does). Data bytes are carried as they are:
-// IAC is doubled on the way out and undoubled on the way in.
+// IAC is doubled on the way out and undoubled on the way in. Compression is refused both ways,
+// and a peer's start of it unasked is left out.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "compressionfilter.h"
 
 struct telnet_t;
 union telnet_event_t;
@@ -54,6 +57,7 @@ class TelnetConnection {
   int fd_;
   Side side_;
   telnet_t* telnet_ = nullptr;
+  CompressionFilter compression_;
   std::string* sink_ = nullptr;
   bool binaryIn_ = false, binaryOut_ = false, peerEchoes_ = false, naws_ = false;
   bool lastWasCr_ = false;

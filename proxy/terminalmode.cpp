@@ -59,8 +59,8 @@ class TerminalMode {
       WriteOut("\x1b]2;zdhproxy " + options_.host + " - " + KeyName(options_.commandKey) + " for the helper's menu\x07");
     WriteOut(Notice("Connected to " + options_.host + ":" + options_.port + ". " + KeyName(options_.commandKey) +
                     " opens the helper's menu."));
-    WriteOut("[zdhproxy] A helper started in another terminal reaches the line as ZDH_COM2=" + line_.Name() +
-             "\r\n");
+    WriteOut("[zdhproxy] A helper started in another terminal reaches the line with:\r\nexport ZDH_COM2=" +
+             line_.Name() + "\r\n");
     while (!done_) Step();
     terminal_.Restore();
     return status_;

@@ -294,6 +294,7 @@ void Session::FleetOrders() {
     return;
   }
   *fp = nf;
+  FollowTargets(s_);  // the fleets that join this one follow its new orders
   Line("Orders recorded.");
   Taken("mission " + std::to_string(num) + " " + std::to_string(m) + " " + Coord(nf.dx, nf.dy));
 }

@@ -59,6 +59,35 @@ int TravelYears(const Fleet& f) {
   return (d + v - 1) / v;
 }
 
+void FollowTargets(State& s) {
+  // Each pass settles one more link of a chain; a loop of joins settles on what it holds.
+  for (std::size_t pass = 0; pass <= s.fleets.size(); ++pass) {
+    bool changed = false;
+    for (auto& [n, f] : s.fleets) {
+      int x = f.dx, y = f.dy;
+      if (f.mission == 4) {
+        auto b = s.starbases.find(f.join);
+        if (b == s.starbases.end()) continue;
+        x = b->second.dx;
+        y = b->second.dy;
+      } else if (f.mission == 13) {
+        const Fleet* t = s.FindFleet(f.join);
+        if (!t || t == &f) continue;
+        x = t->mission == 0 ? t->x : t->dx;
+        y = t->mission == 0 ? t->y : t->dy;
+      } else {
+        continue;
+      }
+      if (x != f.dx || y != f.dy) {
+        f.dx = x;
+        f.dy = y;
+        changed = true;
+      }
+    }
+    if (!changed) return;
+  }
+}
+
 int SpentPoints(const Planet& p) {
   int sum = 0;
   for (int k = 0; k < NumBuildKinds; ++k) sum += p.builds[k] * kCost[k];

@@ -19,6 +19,11 @@ int Distance(int x1, int y1, int x2, int y2);
 // Years to the destination at the fleet's speed: the distance, one more to leave a solar
 // system, one more for a mission that ends at a planet; none for no mission or seek home.
 int TravelYears(const Fleet& f);
+// A guard heads for its starbase's destination, a join for the fleet it joins (that fleet's
+// destination, or its place while it has no orders), through a chain of joins to its end.
+// Called after every order that changes a destination, so that which order came first does
+// not matter.
+void FollowTargets(State& s);
 
 int SpentPoints(const Planet& p);
 bool ProtectedByStarbase(const State& s, const Planet& p);

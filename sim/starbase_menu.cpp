@@ -69,6 +69,7 @@ void Session::StarbaseMove() {
   if (!a.empty() && std::toupper((unsigned char)a[0]) == 'Y') {
     b.dx = b.x;
     b.dy = b.y;
+    FollowTargets(s_);  // its guards go where it goes
     Line("Starbase " + std::to_string(num) + " halts at " + Coord(b.x, b.y) + ".");
     Taken("halt starbase " + std::to_string(num));
     return;
@@ -92,6 +93,7 @@ void Session::StarbaseMove() {
   }
   b.dx = x;
   b.dy = y;
+  FollowTargets(s_);  // its guards go where it goes
   Line("Starbase " + std::to_string(num) + " will move to " + Coord(x, y) + ".");
   Taken("move starbase " + std::to_string(num) + " " + Coord(x, y));
 }

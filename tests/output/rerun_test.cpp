@@ -2,13 +2,16 @@
 // the player after his ESC recovery, and then a second run to the end, leave the game as one
 // uninterrupted run does: no load, unload or detach given twice, none lost.
 //
-// ZDH_OUTPUT_RERUN_K picks the orders after which the line drops: "all", or numbers separated
-// by commas. Without it a representative few run (scripts/rerun-output runs them all).
+// Two turns: one with every kind of order, and one where fleets guard starbases, a guarded
+// starbase moves and a fleet joins a guard. ZDH_OUTPUT_RERUN_K picks the orders after which the line drops: "all", or
+// numbers separated by commas. Without it a representative few of the long turn run, and every
+// one of the short turn (scripts/rerun-output runs them all).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,7 +52,19 @@ std::vector<std::string> OnceOnly(const SimGame& game) {
   return out;
 }
 
-void Prepare() {
+// A turn the driver is to type, written as the game's state and as the planner's database.
+struct TurnToType {
+  const char* id;    // the test's name
+  const char* name;
+  void (*prepare)();
+  int orders;                  // the orders the game takes in one run
+  std::vector<int> fewDrops;   // the drop points without ZDH_OUTPUT_RERUN_K (empty: all)
+};
+
+// Named by its words in the test's listing.
+void PrintTo(const TurnToType& turn, std::ostream* os) { *os << turn.name; }
+
+void EveryKindTurn() {
   zdtest::WriteConfig();
   zdtest::Turn turn = zdtest::EveryKind();
   turn.WriteState();
@@ -58,53 +73,96 @@ void Prepare() {
   SaveBase();
 }
 
+// Fleets that guard starbases, one of which is ordered to move, and a fleet that joins one of
+// the guards: the fleet orders go in the order of their numbers and before the starbase orders,
+// so a rerun gives the join and the guard orders again after the game took the guard's order
+// and the move.
+void GuardsJoinAndMoveTurn() {
+  zdtest::WriteConfig();
+  zdtest::Turn turn;
+  turn.planets = {{10, 12, "Praora IV"}, {5, 6, "Orora"}};
+  turn.fleets = {
+      {3, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}, 6, 5},
+      {4, 8, 8, 0, {0, 0, 0, 2, 0, 0, 0}, 6, 5},
+      {12, 5, 6, 1, {0, 0, 1, 1, 0, 0, 0}, 6, 4},
+  };
+  turn.starbases = {{1, 5, 6}, {2, 10, 12}, {3, 11, 14}};
+  turn.WriteState();
+  turn.ToTables();
+  Fleets[3].Status = RevisedMission;  // guards starbase 2, which stays
+  Fleets[3].Mission = 4;
+  Fleets[3].JoinTo = 2;
+  Fleets[3].XDest = 10;
+  Fleets[3].YDest = 12;
+  Fleets[4].Status = RevisedMission;  // joins fleet 12, wherever that goes
+  Fleets[4].Mission = 13;
+  Fleets[4].JoinTo = 12;
+  Fleets[4].XDest = 3;
+  Fleets[4].YDest = 7;
+  Starbases[3].Mission = 1;  // starbase 3 moves to 3,7, and fleet 12 guards it
+  Starbases[3].XDest = 3;
+  Starbases[3].YDest = 7;
+  Fleets[12].Status = RevisedMission;
+  Fleets[12].Mission = 4;
+  Fleets[12].JoinTo = 3;
+  Fleets[12].XDest = 3;
+  Fleets[12].YDest = 7;
+  SaveBase();
+}
+
+const TurnToType kTurns[] = {
+    // A build item, the load, the first and the second detach, the merge.
+    {"EveryKindOfOrder", "every kind of order", EveryKindTurn, 18, {4, 7, 10, 11, 16}},
+    {"GuardsAJoinAndAStarbaseMove", "guards, a join and a starbase move", GuardsJoinAndMoveTurn, 4, {}},
+};
+
 struct Reference {
   std::string outcome;
   std::vector<std::string> onceOnly;
   int orders = 0;
 };
 
-const Reference& Uninterrupted() {
-  static Reference ref = [] {
-    Reference r;
-    zdtest::ScratchDir dir;
-    SimGame game;
-    Prepare();
-    OutputRun run = zdtest::RunOutput(game);
-    EXPECT_EQ(run.status, 0) << run.screen;
-    r.outcome = Outcome();
-    r.onceOnly = OnceOnly(game);
-    r.orders = game.Dump("game")[0].Int("orders");
-    return r;
-  }();
-  return ref;
+Reference Uninterrupted(const TurnToType& turn) {
+  Reference r;
+  zdtest::ScratchDir dir;
+  SimGame game;
+  turn.prepare();
+  OutputRun run = zdtest::RunOutput(game);
+  EXPECT_EQ(run.status, 0) << run.screen;
+  r.outcome = Outcome();
+  r.onceOnly = OnceOnly(game);
+  r.orders = game.Dump("game")[0].Int("orders");
+  return r;
 }
 
-std::vector<int> DropPoints() {
+std::vector<int> DropPoints(const TurnToType& turn) {
   const char* env = std::getenv("ZDH_OUTPUT_RERUN_K");
   std::vector<int> ks;
-  if (env && std::string(env) == "all") {
-    for (int k = 1; k <= Uninterrupted().orders; ++k) ks.push_back(k);
+  if ((env && std::string(env) == "all") || ((!env || !*env) && turn.fewDrops.empty())) {
+    for (int k = 1; k <= turn.orders; ++k) ks.push_back(k);
   } else if (env && *env) {
     std::istringstream in(env);
-    for (std::string w; std::getline(in, w, ',');) ks.push_back(std::atoi(w.c_str()));
+    for (std::string w; std::getline(in, w, ',');)
+      if (int k = std::atoi(w.c_str()); k >= 1 && k <= turn.orders) ks.push_back(k);
   } else {
-    // A build item, the load, the first and the second detach, the merge.
-    ks = {4, 7, 10, 11, 16};
+    ks = turn.fewDrops;
   }
   return ks;
 }
 
-TEST(Rerun, AfterTheLineDropsAtAnyOrderTheGameEndsAsAfterOneRun) {
-  const Reference& ref = Uninterrupted();
-  ASSERT_EQ(ref.orders, 18) << "the turn's orders changed: update the drop points";
-  for (int k : DropPoints()) {
+class Rerun : public ::testing::TestWithParam<TurnToType> {};
+
+TEST_P(Rerun, AfterTheLineDropsAtAnyOrderTheGameEndsAsAfterOneRun) {
+  const TurnToType& turn = GetParam();
+  const Reference ref = Uninterrupted(turn);
+  ASSERT_EQ(ref.orders, turn.orders) << "the turn's orders changed: update the drop points";
+  for (int k : DropPoints(turn)) {
     SCOPED_TRACE("line dropped after order " + std::to_string(k));
     auto start = std::chrono::steady_clock::now();
     int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
     zdtest::ScratchDir dir;
     SimGame game;
-    Prepare();
+    turn.prepare();
     OutputRun cut = zdtest::RunDropped(game, k);
     EXPECT_EQ(cut.game, 4) << "the game did not drop the line";
     OutputRun rerun = zdtest::RunOutput(game);
@@ -120,10 +178,12 @@ TEST(Rerun, AfterTheLineDropsAtAnyOrderTheGameEndsAsAfterOneRun) {
     }
     bool same = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures;
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("drop after order %2d of %d: %s, %.1f s\n", k, ref.orders, same ? "same game" : "DIFFERENT",
-                took.count());
+    std::printf("drop after order %2d of %d (%s): %s, %.1f s\n", k, ref.orders, turn.name,
+                same ? "same game" : "DIFFERENT", took.count());
     std::fflush(stdout);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Turns, Rerun, ::testing::ValuesIn(kTurns), [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace

@@ -4,12 +4,19 @@
 // of a phase, a second driver refused, and the ways the gateway cannot start.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <grp.h>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <poll.h>
 
 #include <atomic>
 #include <cstring>
@@ -306,6 +313,8 @@ TEST(Gateway, RelayModeHoldsTheClientsKeysWhileTheHelperTypes) {
   EXPECT_NE(console.find("point your BBS client at 127.0.0.1 port "), std::string::npos) << console;
   std::string line = zdtest::LineName(console);
   ASSERT_FALSE(line.empty());
+  // The command to copy, whole, on a line of its own.
+  EXPECT_NE(console.find("\nexport ZDH_COM2=" + line + "\n"), std::string::npos) << console;
 
   Client client;
   ASSERT_TRUE(client.Connect(ListenPort(console)));
@@ -346,6 +355,103 @@ TEST(Gateway, RelayModeHoldsTheClientsKeysWhileTheHelperTypes) {
   EXPECT_EQ(gw->Wait(30000), 0);
   EXPECT_FALSE(DirectoryExists(DirectoryOf(line)));
   bbs.End();
+}
+
+// What a connection to the relay port made as the user `pw` receives until it is closed (at
+// most 20 s), from a child that drops to that user.
+std::string ReceivedAsUser(const passwd& pw, const sockaddr_storage& to, socklen_t toLen) {
+  int out[2];
+  if (pipe(out) != 0) return "pipe failed";
+  pid_t pid = fork();
+  if (pid == 0) {  // only calls that are safe in a child of a threaded program
+    close(out[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(pw.pw_gid) != 0 || setuid(pw.pw_uid) != 0 || getuid() != pw.pw_uid)
+      _exit(3);
+    alarm(20);
+    int fd = socket(to.ss_family, SOCK_STREAM, 0);
+    if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&to), toLen) != 0) _exit(4);
+    char buf[512];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+      if (write(out[1], buf, static_cast<std::size_t>(n)) != n) _exit(5);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string got;
+  char buf[512];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+  close(out[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the child as " << pw.pw_name << " ended with " << st;
+  return got;
+}
+
+// The relay port on this machine takes only the gateway's own user: anyone else who connects is
+// told why in one line and closed, and never sees the BBS; the player's own client then gets in.
+TEST(Gateway, TheRelayPortRefusesAnotherUserOfThisMachine) {
+  if (geteuid() != 0) GTEST_SKIP() << "connecting as another user needs root, to drop to nobody";
+  passwd* found = getpwnam("nobody");
+  ASSERT_NE(found, nullptr) << "no user nobody";
+  const passwd nobody = *found;
+  for (const char* bind : {"127.0.0.1", "::1"}) {
+    SCOPED_TRACE(bind);
+    sockaddr_storage to{};
+    socklen_t toLen = 0;
+    if (std::string(bind) == "::1") {
+      int probe = socket(AF_INET6, SOCK_STREAM, 0);
+      sockaddr_in6 a{};
+      a.sin6_family = AF_INET6;
+      a.sin6_addr = in6addr_loopback;
+      bool usable = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+      if (probe >= 0) close(probe);
+      if (!usable) {
+        std::printf("no IPv6 loopback here: %s not tried\n", bind);
+        continue;
+      }
+    }
+    zdtest::ScratchDir dir;
+    SimGame game;
+    TelnetBbs bbs;
+    ASSERT_TRUE(bbs.Start());
+    auto gw = zdtest::StartGateway({"--listen", "0", "--bind", bind, bbs.Address()});
+    ASSERT_TRUE(gw->WaitForOutput("Ctrl-C hangs up.", 30000)) << gw->Output();
+    int port = ListenPort(gw->Output());
+    ASSERT_GT(port, 0) << gw->Output();
+    addrinfo hints{}, *ai = nullptr;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    ASSERT_EQ(getaddrinfo(bind, std::to_string(port).c_str(), &hints, &ai), 0);
+    std::memcpy(&to, ai->ai_addr, ai->ai_addrlen);
+    toLen = ai->ai_addrlen;
+    freeaddrinfo(ai);
+
+    EXPECT_EQ(ReceivedAsUser(nobody, to, toLen),
+              "\r\nzdhproxy: this BBS connection is for the user who runs the gateway; no one else can "
+              "connect.\r\n");
+    EXPECT_TRUE(gw->WaitForOutput("zdhproxy: refused a connection from another user (uid " +
+                                      std::to_string(nobody.pw_uid) + ").",
+                                  10000))
+        << gw->Output();
+
+    // The player's own client: the BBS's screen, held for it since the call began.
+    int fd = socket(to.ss_family, SOCK_STREAM, 0);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), toLen), 0);
+    std::string got;
+    char buf[4096];
+    for (int tries = 0; tries < 300 && got.find("Enter your name: ") == std::string::npos; ++tries) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 100) > 0) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, static_cast<std::size_t>(n));
+      }
+    }
+    close(fd);
+    EXPECT_NE(got.find("Enter your name: "), std::string::npos) << got;
+    gw->Signal(SIGTERM);
+    EXPECT_EQ(gw->Wait(30000), 0);
+    bbs.End();
+  }
 }
 
 TEST(Gateway, TerminalModeHoldsThePlayersKeysWhileAHelperStartedElsewhereTypes) {
@@ -426,6 +532,108 @@ TEST(Gateway, ASecondDriverIsRefusedWithAMessage) {
   gw->Signal(SIGTERM);
   EXPECT_EQ(gw->Wait(30000), 0);
   bbs.End();
+}
+
+// ---- what a BBS may send unasked --------------------------------------------------------
+
+// A BBS of a few bytes: on the first call it sends `greeting`, collects what the gateway
+// answers, and hangs up when told.
+class ScriptedBbs {
+ public:
+  explicit ScriptedBbs(std::string greeting) : greeting_(std::move(greeting)) {
+    listen_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(listen_, 1);
+    socklen_t len = sizeof a;
+    getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      int fd = accept(listen_, nullptr, nullptr);
+      if (fd < 0) return;
+      conn_ = fd;
+      (void)!write(fd, greeting_.data(), greeting_.size());
+      char buf[512];
+      for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) {
+        std::lock_guard<std::mutex> lock(mu_);
+        got_.append(buf, static_cast<std::size_t>(n));
+      }
+    });
+  }
+  ~ScriptedBbs() {
+    HangUp();
+    shutdown(listen_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    close(listen_);
+    if (conn_ >= 0) close(conn_);
+  }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string Got() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return got_;
+  }
+  bool WaitFor(const std::string& bytes, int ms = 30000) {
+    for (int waited = 0; waited < ms; waited += 20) {
+      if (Got().find(bytes) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  void HangUp() {
+    if (conn_ >= 0) shutdown(conn_, SHUT_RDWR);
+  }
+
+ private:
+  std::string greeting_;
+  int listen_ = -1, port_ = 0;
+  std::atomic<int> conn_{-1};
+  std::thread thread_;
+  std::mutex mu_;
+  std::string got_;
+};
+
+std::size_t CountNoCase(std::string text, const std::string& what) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Compression is never agreed: an offer is refused, and a start of it unasked is passed over,
+// the text after it shown. When the BBS hangs up, the gateway says so once.
+TEST(Gateway, CompressionFromTheBbsIsRefusedAndTheTextAfterItShown) {
+  const std::string iac = "\xff", compress2 = "\x56";
+  const std::string greeting = iac + "\xfb" + compress2 + iac + "\xfa" + compress2 + iac + "\xf0" +
+                               "Welcome to the BBS.\r\n";
+  for (bool relay : {false, true}) {
+    SCOPED_TRACE(relay ? "relay mode" : "terminal mode");
+    zdtest::ScratchDir dir;
+    ScriptedBbs bbs(greeting);
+    std::vector<std::string> args = {bbs.Address()};
+    if (relay) args.insert(args.begin(), {"--listen", "0"});
+    auto gw = zdtest::StartGateway(args);
+    Client client;
+    if (relay) {
+      ASSERT_TRUE(gw->WaitForOutput("Ctrl-C hangs up.", 30000)) << gw->Output();
+      ASSERT_TRUE(client.Connect(ListenPort(gw->Output())));
+      EXPECT_TRUE(client.WaitFor("Welcome to the BBS.")) << client.Got();
+    } else {
+      EXPECT_TRUE(gw->WaitForOutput("Welcome to the BBS.\r\n", 30000)) << gw->Output();
+    }
+    EXPECT_TRUE(bbs.WaitFor(iac + "\xfe" + compress2)) << bbs.Got();  // DONT COMPRESS2
+    bbs.HangUp();
+    EXPECT_EQ(gw->Wait(30000), 4) << gw->Output();
+    std::string console = gw->Output();
+    EXPECT_EQ(CountNoCase(console, "hung up"), 1u) << console;
+    if (relay) {
+      EXPECT_NE(console.find("zdhproxy: the BBS hung up."), std::string::npos) << console;
+      EXPECT_TRUE(client.WaitFor(HungUp)) << client.Got();
+    } else {
+      EXPECT_NE(console.find(HungUp), std::string::npos) << console;
+    }
+  }
 }
 
 // ---- when the gateway cannot start ------------------------------------------------------

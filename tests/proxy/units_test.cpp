@@ -3,20 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "codepage.h"
+#include "compressionfilter.h"
 #include "driverline.h"
 #include "keymap.h"
 #include "options.h"
+#include "peeruser.h"
 #include "screenfilter.h"
+#include "telnet.h"
 
 namespace {
 
@@ -187,6 +192,169 @@ TEST(Options, CommandLines) {
   EXPECT_TRUE(IsLoopback("::1"));
   EXPECT_FALSE(IsLoopback("0.0.0.0"));
   EXPECT_FALSE(IsLoopback("192.168.1.2"));
+}
+
+// ---- compression, never agreed ---------------------------------------------------------
+
+const std::string IAC = "\xff", SB = "\xfa", SE = "\xf0", WILL = "\xfb", WONT = "\xfc", DO = "\xfd",
+                  DONT = "\xfe", COMPRESS2 = "\x56", TTYPE = "\x18";
+
+TEST(CompressionFilter, TakesOutEveryStartOfCompressionAndNothingElse) {
+  struct Case {
+    const char* what;
+    std::string in, out;
+  } cases[] = {
+      {"a start, then text", IAC + SB + COMPRESS2 + IAC + SE + "Welcome\r\n", "Welcome\r\n"},
+      {"an offer to compress stays for the library to refuse", IAC + WILL + COMPRESS2 + "x", IAC + WILL + COMPRESS2 + "x"},
+      {"other subnegotiations stay", IAC + SB + TTYPE + "\x01" + IAC + SE + "x", IAC + SB + TTYPE + "\x01" + IAC + SE + "x"},
+      {"an escaped IAC before SB is data", "a" + IAC + IAC + SB + COMPRESS2 + "b", "a" + IAC + IAC + SB + COMPRESS2 + "b"},
+      {"an IAC inside the start is dropped with it", IAC + SB + COMPRESS2 + IAC + IAC + "\x01" + IAC + SE + "t", "t"},
+      {"a start cut short by a command", IAC + SB + COMPRESS2 + IAC + WILL + "\x01t", IAC + WILL + "\x01t"},
+      {"a start hidden behind a broken subnegotiation", IAC + SB + TTYPE + "\x01" + IAC + SB + COMPRESS2 + IAC + SE + "t",
+       IAC + SB + TTYPE + "\x01" + IAC + SE + "t"},
+      {"the option's byte inside another subnegotiation is its data",
+       IAC + SB + TTYPE + SB + COMPRESS2 + IAC + SE + "t", IAC + SB + TTYPE + SB + COMPRESS2 + IAC + SE + "t"},
+  };
+  for (const Case& c : cases) {
+    CompressionFilter whole;
+    EXPECT_EQ(whole.Feed(c.in), c.out) << c.what;
+    for (std::size_t cut = 1; cut < c.in.size(); ++cut) {  // however the reads split it
+      CompressionFilter split;
+      std::string out = split.Feed(std::string_view(c.in).substr(0, cut));
+      out += split.Feed(std::string_view(c.in).substr(cut));
+      EXPECT_EQ(out, c.out) << c.what << ", split at " << cut;
+    }
+  }
+}
+
+// The real telnet library behind the filter, over a socket pair: the peer is the BBS.
+class TelnetPeer {
+ public:
+  TelnetPeer() {
+    int fds[2];
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    peer_ = fds[1];
+    conn_ = std::make_unique<TelnetConnection>(fds[0], TelnetConnection::Side::Client);
+    Replies();  // its own offers
+  }
+  ~TelnetPeer() { close(peer_); }
+  void Send(const std::string& bytes) { ASSERT_EQ(write(peer_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  // What the connection makes of what waits; false when it closed.
+  bool Receive(std::string* data) { return conn_->Receive(data); }
+  // What the connection sent the peer since the last call.
+  std::string Replies() {
+    std::string got;
+    char buf[512];
+    for (ssize_t n; (n = recv(peer_, buf, sizeof buf, MSG_DONTWAIT)) > 0;) got.append(buf, std::size_t(n));
+    return got;
+  }
+  bool Open() const { return conn_->IsOpen(); }
+
+ private:
+  int peer_ = -1;
+  std::unique_ptr<TelnetConnection> conn_;
+};
+
+TEST(TelnetConnection, AStartOfCompressionUnaskedLeavesTheTextAfterItAsText) {
+  TelnetPeer bbs;
+  bbs.Send(IAC + SB + COMPRESS2 + IAC + SE + "Welcome to the BBS\r\n");
+  std::string data;
+  EXPECT_TRUE(bbs.Receive(&data));
+  EXPECT_TRUE(bbs.Open());
+  EXPECT_EQ(data, "Welcome to the BBS\r\n");
+  bbs.Send("More text.");
+  EXPECT_TRUE(bbs.Receive(&data));
+  EXPECT_EQ(data, "Welcome to the BBS\r\nMore text.");
+}
+
+TEST(TelnetConnection, CompressionIsRefusedEitherWay) {
+  struct Case {
+    std::string offer, answer;
+  } cases[] = {
+      {IAC + WILL + COMPRESS2, IAC + DONT + COMPRESS2},
+      {IAC + DO + COMPRESS2, IAC + WONT + COMPRESS2},
+  };
+  for (const Case& c : cases) {
+    TelnetPeer bbs;
+    bbs.Send(c.offer + IAC + SB + COMPRESS2 + IAC + SE + "text");
+    std::string data;
+    EXPECT_TRUE(bbs.Receive(&data));
+    EXPECT_EQ(data, "text");
+    EXPECT_EQ(bbs.Replies(), c.answer);
+  }
+}
+
+// A subnegotiation longer than the library keeps: it reads plain data again after it, and so
+// does the filter, so a start of compression after that is still found.
+TEST(TelnetConnection, AnOverlongSubnegotiationDoesNotHideAStartAfterIt) {
+  TelnetPeer bbs;
+  bbs.Send(IAC + SB + TTYPE + std::string(16384, 'x') + "!" + "data" + IAC + SB + COMPRESS2 + IAC + SE + "text");
+  std::string data;
+  for (int i = 0; i < 10 && data.size() < 8; ++i) EXPECT_TRUE(bbs.Receive(&data));
+  EXPECT_TRUE(bbs.Open());
+  EXPECT_EQ(data, "datatext");
+}
+
+// ---- who is at the other end ----------------------------------------------------------
+
+// A loopback connection made here: the kernel's tables name this test's own user as the owner
+// of the connecting end, found from the accepted end, for IPv4 and IPv6 alike.
+TEST(PeerUser, TheOwnerOfALoopbackConnectionsOtherEnd) {
+  for (int family : {AF_INET, AF_INET6}) {
+    SCOPED_TRACE(family == AF_INET ? "IPv4" : "IPv6");
+    sockaddr_storage s{};
+    socklen_t len;
+    if (family == AF_INET) {
+      auto& a = reinterpret_cast<sockaddr_in&>(s);
+      a.sin_family = AF_INET;
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      len = sizeof a;
+    } else {
+      auto& a = reinterpret_cast<sockaddr_in6&>(s);
+      a.sin6_family = AF_INET6;
+      a.sin6_addr = in6addr_loopback;
+      len = sizeof a;
+    }
+    int listener = socket(family, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&s), len) != 0) {
+      close(listener);
+      std::printf("no loopback for this family here; not tried\n");
+      continue;
+    }
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&s), &len), 0);
+    int client = socket(family, SOCK_STREAM, 0);
+    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&s), len), 0);
+    int accepted = accept(listener, nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    uid_t uid = 12345;
+    std::string why;
+    EXPECT_TRUE(PeerUser(accepted, &uid, &why)) << why;
+    EXPECT_EQ(uid, getuid());
+    close(client);
+    close(accepted);
+    close(listener);
+  }
+}
+
+// A socket's remains after it closed are listed with owner 0: never taken for root's socket.
+TEST(PeerUser, AClosedSocketsRemainsNameNoOwner) {
+  const unsigned char here[4] = {127, 0, 0, 1};
+  uint32_t word;
+  std::memcpy(&word, here, 4);
+  char address[9];
+  std::snprintf(address, sizeof address, "%08X", word);
+  std::string heading = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
+  auto row = [&](const char* state, int owner) {
+    return std::string("   0: ") + address + ":C350 " + address + ":1F90 " + state +
+           " 00000000:00000000 00:00000000 00000000  " + std::to_string(owner) + "        0 1 1\n";
+  };
+  uid_t uid = 7;
+  EXPECT_TRUE(FindSocketOwner(heading + row("01", 1000), here, here, 4, 0xC350, 0x1F90, &uid));
+  EXPECT_EQ(uid, 1000u);
+  EXPECT_FALSE(FindSocketOwner(heading + row("01", 1000), here, here, 4, 0x1F90, 0xC350, &uid));  // the other end
+  EXPECT_FALSE(FindSocketOwner(heading + row("06", 0), here, here, 4, 0xC350, 0x1F90, &uid));
 }
 
 int ConnectUnix(const std::string& name) {

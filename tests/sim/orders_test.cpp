@@ -261,3 +261,77 @@ TEST(Orders, AGuardOrderOfADetachedFleetInASystemTakesAYear) {
   }
   EXPECT_EQ(years, 1);
 }
+
+// A guard goes where its starbase goes and a join where the fleet it joins goes, whether the
+// target's order comes before or after theirs: so the output phase, which gives the fleet orders
+// in the order of their numbers and the starbase orders last, ends where a second run ends.
+TEST(Orders, GuardsAndJoinsFollowTheirTargetsNewOrderInEitherSequence) {
+  auto fleetOrder = [](Peer& p, int fleet, const std::string& mission, const std::string& summary) {
+    p.Send("f\r");
+    p.WaitFor("FLEET COMMAND");
+    p.WaitFor("->");
+    p.Send("o;" + std::to_string(fleet) + ";" + mission + "\r");
+    if (p.LookForMany({"wish to merge", "ROE", "speed for this", "this year"}) <= 2) p.Send("\r");
+    EXPECT_TRUE(p.LookFor("NEW ORDERS:", "Press Return"));
+    EXPECT_FALSE(p.LookFor("Proceed", summary));
+    p.Send("\r");
+    p.Send("\r");
+    p.WaitFor("FLEET COMMAND");
+    p.WaitFor("->");
+    p.Send("q\r");
+    p.WaitFor("MAIN COMMAND");
+    p.WaitFor("->");
+  };
+  auto starbaseOrder = [](Peer& p, int base, bool halt) {
+    p.Send(halt ? "f;s;m;" + std::to_string(base) + ";y;q;q\r" : "f;s;m;" + std::to_string(base) + ";2;17;y;y;q;q\r");
+    p.WaitFor("MAIN COMMAND");
+    p.WaitFor("->");
+  };
+  enum Target { StarbaseMoves, StarbaseHalts, FleetMoves };
+  struct Case {
+    const char* name;
+    Target target;
+    bool followerFirst;
+  } cases[] = {
+      {"guard, then the starbase moves", StarbaseMoves, true},
+      {"the starbase moves, then guard", StarbaseMoves, false},
+      {"guard, then the starbase halts", StarbaseHalts, true},
+      {"the starbase halts, then guard", StarbaseHalts, false},
+      {"join, then the joined fleet moves", FleetMoves, true},
+      {"the joined fleet moves, then join", FleetMoves, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s = Game();
+    Starbase& b = s.starbases.begin()->second;
+    b.dx = b.x == 1 ? 2 : 1;  // on its way somewhere: a halt changes its destination too
+    auto first = s.fleets.begin();
+    int follower = first->first, joined = std::next(first)->first;
+    Fleet& j = s.fleets.at(joined);
+    if (j.x == s.fleets.at(follower).x && j.y == s.fleets.at(follower).y) j.x = j.x == 1 ? 2 : 1;  // not a merge
+    bool guard = c.target != FleetMoves;
+    {
+      Peer p(s, Switches{});
+      ToMainCommand(p);
+      auto follow = [&] {
+        if (guard) fleetOrder(p, follower, "4;" + std::to_string(b.num) + ";", "Starbase " + std::to_string(b.num));
+        else fleetOrder(p, follower, "13;" + std::to_string(joined) + ";", "Join " + std::to_string(joined));
+      };
+      if (c.followerFirst) follow();
+      if (guard) starbaseOrder(p, b.num, c.target == StarbaseHalts);
+      else fleetOrder(p, joined, "1;2;17;Y ", "(2,17)");
+      if (!c.followerFirst) follow();
+      Leave(p);
+    }
+    const Fleet& f = s.fleets.at(follower);
+    EXPECT_EQ(f.mission, guard ? 4 : 13);
+    int x = 2, y = 17;
+    if (c.target == StarbaseHalts) {
+      x = s.starbases.at(b.num).x;
+      y = s.starbases.at(b.num).y;
+    }
+    EXPECT_EQ(guard ? s.starbases.at(b.num).dx : s.fleets.at(joined).dx, x);
+    EXPECT_EQ(f.dx, x);
+    EXPECT_EQ(f.dy, y);
+  }
+}
