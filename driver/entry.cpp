@@ -1,10 +1,12 @@
 // The driver's entry: argument or menu, the baud entry, and the start and end screens.
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "conio.h"
+#include "gamedirectory.h"
 #include "keyboard.h"
 #include "zdhinout.h"
 
@@ -136,9 +138,14 @@ void ExitMsg() {
 
 int DriverMain(int argc, char** argv) {
   ClearTables();
+  // The directory first: a second program ends here, before a file or the line is touched.
+  char who[32], refused[160];
+  std::snprintf(who, sizeof who, "zdhinout%s%.15s", argc >= 2 ? " " : "", argc >= 2 ? argv[1] : "");
+  if (!HoldGameDirectory(who, refused, sizeof refused)) ErrorExit(refused);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   BugleNumber = (std::rand() & 0x7FFF) * 7 / 32768;
   LoadCFGData();
+  ConfigRead = true;
   if (argc < 2) {
     Prompt();
     return 0;

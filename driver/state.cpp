@@ -5,4 +5,5 @@ int KbData = 0;
 int BugleNumber = 0;
 char InputLine[20];
 int FileOutOn = 0;
+bool ConfigRead = false;
 void (*CloseModemOnError)() = nullptr;

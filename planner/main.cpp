@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamedirectory.h"
 #include "helpapp.h"
 #include "startoptions.h"
 
@@ -78,6 +79,9 @@ int main(int argc, char* argv[]) {
     case Answer::None:
       break;
   }
+  // Nothing is read or shown while another program works on the turn's files.
+  char refused[160];
+  if (!HoldGameDirectory("zdhelp", refused, sizeof refused)) ErrorExit(refused);
   // The fleet and starbase tables are the common store's, zero at start; the application
   // saves the database when it is destroyed, before they go.
   int result;
