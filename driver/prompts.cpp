@@ -101,6 +101,7 @@ int WaitForY(const char* text) {
   cputs("\r\n  and then shell to DOS and restart ZDHIN.");
   Say(LIGHTMAGENTA, "\r\n\nPress any key to end this program.");
   getch();
+  cputs("\r\n");
   if (File) {
     std::fclose(File);
     File = nullptr;
