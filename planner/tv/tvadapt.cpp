@@ -5,6 +5,24 @@
 namespace {
 finalcut::FWidget* TheDeskTop = nullptr;
 HelpHandler TheHelpHandler = nullptr;
+
+// An input line that leaves Esc and F1 to its dialog: the library's line takes every key it
+// has no use for once its text is as long as it may be, which would keep a full field from
+// cancelling the dialog or asking for help.
+class TInputLine : public finalcut::FLineEdit {
+ public:
+  using finalcut::FLineEdit::FLineEdit;
+
+ protected:
+  void onKeyPress(finalcut::FKeyEvent* ev) override {
+    if (ev->key() == finalcut::FKey::Escape || ev->key() == finalcut::FKey::F1) {
+      ev->ignore();
+      return;
+    }
+    finalcut::FLineEdit::onKeyPress(ev);
+  }
+};
+
 }  // namespace
 
 finalcut::FWidget* DeskTop() { return TheDeskTop; }
@@ -112,7 +130,7 @@ finalcut::FButton* TDialog::AddButton(const TRect& bounds, const char* text, int
 }
 
 finalcut::FLineEdit* TDialog::AddInputLine(const TRect& bounds, std::size_t maxLength) {
-  auto* line = new finalcut::FLineEdit(this);
+  auto* line = new TInputLine(this);
   PlaceControl(line, bounds);
   line->setMaxLength(maxLength);
   line->setShadow(false);
