@@ -24,7 +24,8 @@ input phase, zdhout the output phase.
 The phase may be written in capitals; arguments after the first are ignored.
 
 Files, in the current directory: CONFIG.ZDH (COM port, baud rate, game years),
-INPUT.ZDH, DATABASE.ZDH, REPORT.ZDH.
+INPUT.ZDH, DATABASE.ZDH, REPORT.ZDH; LOCK.ZDH names the program that has them,
+and a second program started meanwhile ends without touching them.
 
 Environment:
   ZDH_COM1, ZDH_COM2, ZDH_COM3, ZDH_COM4

@@ -19,9 +19,10 @@ output phase. Run it in the directory where the input phase left its files.
       --version  output version information and exit
 
 Files, in the current directory: CONFIG.ZDH, DATABASE.ZDH (written on Save and
-at the end of every run), REPORT.ZDH. The help file ZDHELP.HLP is looked for in
-the current directory, beside the program, then in share/zdhelper of the
-installation the program belongs to.
+at the end of every run), REPORT.ZDH; LOCK.ZDH names the program that has them,
+and zdhelp ends at once while zdhinout has them. The help file ZDHELP.HLP is
+looked for in the current directory, beside the program, then in share/zdhelper
+of the installation the program belongs to.
 
 Environment:
   COMSPEC         the command interpreter that "Shell to DOS" starts
