@@ -156,4 +156,38 @@ TEST(Entry, MessagesAtTheEndStandOnLinesOfTheirOwn) {
   }
 }
 
+// The output phase reads the database before it opens the line: a damaged one ends it
+// there (the line named here does not exist, so opening it would end the phase otherwise).
+TEST(Entry, TheOutputPhaseRefusesADamagedDatabaseBeforeTheLine) {
+  std::string good;
+  {
+    zdtest::ScratchDir dir;
+    WriteFile("INPUT.ZDH", zdtest::ReadFile(SEED_CAPTURE));
+    ASSERT_EQ(RunProgram(Driver, "build", "").status, 0);
+    good = ReadFile("DATABASE.ZDH");
+  }
+  std::string fewer = good;
+  // The header's fourth word is the planet count.
+  std::size_t at = 0;
+  for (int word = 0; word < 3; ++word) at = fewer.find(' ', at) + 1;
+  const std::size_t end = fewer.find(' ', at);
+  fewer.replace(at, end - at, std::to_string(std::stoi(fewer.substr(at, end - at)) - 1));
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"one byte short", good.substr(0, good.size() - 1)},
+               {"one planet fewer counted", fewer}};
+  for (const Case& c : cases) {
+    zdtest::ScratchDir dir;
+    WriteFile("DATABASE.ZDH", c.bytes);
+    setenv("ZDH_COM2", "/nonexistent/line", 1);
+    zdtest::RunResult r = RunProgram(Driver, "output", "x");
+    unsetenv("ZDH_COM2");
+    EXPECT_EQ(r.status, 3) << c.what;
+    EXPECT_NE(r.out.find("\nDATABASE.ZDH is damaged: "), std::string::npos) << c.what << r.out;
+    EXPECT_EQ(r.out.find("Error opening COM2"), std::string::npos) << c.what;
+    EXPECT_EQ(ReadFile("DATABASE.ZDH"), c.bytes) << c.what;
+  }
+}
+
 }  // namespace
