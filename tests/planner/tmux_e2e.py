@@ -334,6 +334,32 @@ def case_shell(zdhelp, workdir):
         assert not any("Type EXIT" in r for r in s.screen())
 
 
+def case_shell_holds_no_lock(zdhelp, workdir):
+    """The DOS shell is not handed the planner's hold on the directory: a program left
+    running from it would keep the turn's files from the next phase."""
+    interpreter = os.path.join(workdir, "interp")
+    with open(interpreter, "w") as f:
+        f.write("#!/bin/sh\nls -l /proc/$$/fd > \"$PWD/fds\"\nread line\n")
+    os.chmod(interpreter, 0o755)
+    with Session(zdhelp, workdir, "shelllock", env={"COMSPEC": interpreter}) as s:
+        started(s)
+        s.keys("M-c")
+        s.wait_text("Shell to DOS")
+        s.keys("h")
+        s.wait_text("Type EXIT to return...")
+        fds = os.path.join(workdir, "fds")
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(fds) or not open(fds).read():
+            assert time.monotonic() < deadline, "the interpreter did not run"
+            time.sleep(0.1)
+        s.keys("exit", "Enter")
+        started(s)
+        quit_planner(s)
+    listing = open(fds).read()
+    assert "/dev/" in listing, listing
+    assert "LOCK.ZDH" not in listing, listing
+
+
 def case_fatal_save_hands_the_screen_back(zdhelp, workdir):
     with Session(zdhelp, workdir, "fatalsave") as s:
         started(s)
