@@ -8,7 +8,7 @@
 class SafeFile {
  public:
   // Creates a temporary file of a new name beside `name` ("name.XXXXXX.new"); ok() tells
-  // whether that worked. Leftovers of other saves are never touched.
+  // whether that worked. A save never touches the files of another save that still runs.
   SafeFile(const char* name, const char* mode);
   ~SafeFile();  // an uncommitted file is removed; the old file stays as it was
   SafeFile(const SafeFile&) = delete;
@@ -17,7 +17,8 @@ class SafeFile {
   bool ok() const { return f_ != nullptr; }
   std::FILE* get() const { return f_; }
   // Flushes the new file to the disk, renames it over the real file and flushes the
-  // directory. False when a write or a flush failed: the old file is then as it was.
+  // directory; then removes what killed saves of `name` left behind. False when a write or a
+  // flush failed: the old file is then as it was.
   bool commit();
 
   // What flushes a file or a directory to the disk (fsync); a test puts in one that fails.

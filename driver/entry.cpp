@@ -140,7 +140,8 @@ int DriverMain(int argc, char** argv) {
   ClearTables();
   // The directory first: a second program ends here, before a file or the line is touched.
   char who[32], refused[160];
-  std::snprintf(who, sizeof who, "zdhinout%s%.15s", argc >= 2 ? " " : "", argc >= 2 ? argv[1] : "");
+  std::snprintf(who, sizeof who, "zdhinout%s%.15s", argc >= 2 ? " " : "",
+                argc >= 2 ? argv[1] : "");
   if (!HoldGameDirectory(who, refused, sizeof refused)) ErrorExit(refused);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   BugleNumber = (std::rand() & 0x7FFF) * 7 / 32768;
