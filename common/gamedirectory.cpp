@@ -23,10 +23,10 @@ bool HoldGameDirectory(const char* who, char* message, std::size_t size) {
     std::fflush(Held);
     return true;
   }
-  if (errno != EACCES) {
-    std::snprintf(message, size, "Unable to open %s: %s.", LockName, std::strerror(errno));
-    return false;
-  }
+  // A file that cannot be written here is no sign of another program: the hold is taken
+  // reading, or, where the file cannot be made at all, nobody can write in the directory.
+  Held = _fsopen(LockName, "r", SH_DENYWR);
+  if (Held || errno != EACCES) return true;
   // The holder writes its name right after it has the file; until then it has none.
   char holder[64] = {};
   if (std::FILE* f = std::fopen(LockName, "r")) {

@@ -114,6 +114,16 @@ TEST(Entry, ASecondDriverInTheDirectoryEndsAndChangesNothing) {
   EXPECT_TRUE(zdtest::Exists("DATABASE.ZDH"));
 }
 
+// A lock file that cannot be written is no sign of another program.
+TEST(Entry, ALockFileThatCannotBeWrittenHoldsNoProgramBack) {
+  zdtest::ScratchDir dir;
+  WriteFile("INPUT.ZDH", zdtest::ReadFile(SEED_CAPTURE));
+  std::filesystem::create_directory("LOCK.ZDH");
+  zdtest::RunResult r = RunProgram(Driver, "build", "");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(zdtest::Exists("DATABASE.ZDH"));
+}
+
 // When the fatal exit's own save of CONFIG.ZDH fails too, both errors are shown, the one that
 // started the exit first. CONFIG.ZDH is a directory here, so it can be neither read nor
 // replaced.
