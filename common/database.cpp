@@ -75,10 +75,61 @@ class HeaderReader {
 
 void CheckCount(const char* what, int16_t n, int max) {
   if (n < 0 || n > max) {
-    char msg[160];
-    std::snprintf(msg, sizeof msg, "DATABASE.ZDH holds %d %s; it must be 0 to %d.", n, what, max);
-    ErrorExit(msg);
+    char reason[80];
+    std::snprintf(reason, sizeof reason, "%d %s where 0 to %d fit", n, what, max);
+    Damaged(reason);
   }
+}
+
+// The map is drawn for one of the game's four galaxy sizes; any other would distort or
+// divide by zero.
+void CheckGalaxySize() {
+  for (int16_t size : {MaxXCord, MaxYCord})
+    if (size != 18 && size != 27 && size != 36 && size != 45) {
+      char reason[80];
+      std::snprintf(reason, sizeof reason, "galaxy size %d by %d, not 18, 27, 36 or 45",
+                    MaxXCord, MaxYCord);
+      Damaged(reason);
+    }
+}
+
+// The counts fix the file's length exactly; a file of another length would shift every
+// record behind the first wrong count.
+void CheckLength(std::FILE* f) {
+  const long header = std::ftell(f);
+  const long expected = header + 78L * NumPlanets + 44L * NumFleets + 91L * NumStarbases +
+                        81L * (NumStatusLines + NumEmpireLines) + 3 * 81L;
+  long actual = -1;
+  if (header >= 0 && std::fseek(f, 0, SEEK_END) == 0) actual = std::ftell(f);
+  if (actual < 0 || std::fseek(f, header, SEEK_SET) != 0) Damaged("it cannot be read");
+  if (actual != expected) {
+    char reason[100];
+    std::snprintf(reason, sizeof reason, "%ld bytes long where its counts call for %ld",
+                  actual, expected);
+    Damaged(reason);
+  }
+}
+
+// Every text field ends within its width, whatever the file held: one that fills its whole
+// width loses its last character. A field that ends already keeps every byte.
+template <std::size_t N>
+void EndText(char (&field)[N]) {
+  if (!std::memchr(field, 0, N)) field[N - 1] = 0;
+}
+
+void EndTextFields() {
+  for (int i = 1; i <= NumPlanets; ++i) {
+    EndText(Planets[i].Name);
+    EndText(Planets[i].Owner);
+    EndText(Planets[i].YearSeen);
+    EndText(Planets[i].YearScout);
+  }
+  for (int i = 1; i <= NumStarbases; ++i) EndText(Starbases[i].Line);
+  for (int i = 1; i <= NumStatusLines; ++i) EndText(StatusLines[i].Line);
+  for (int i = 1; i <= NumEmpireLines; ++i) EndText(EmpireLines[i].Line);
+  EndText(StarbaseHeading1);
+  EndText(EmpireLineHeading1);
+  EndText(EmpireLineHeading2);
 }
 
 void ReadRecords(std::FILE* f, void* where, std::size_t size, int count) {
@@ -152,6 +203,8 @@ void LoadBase() {
   CheckCount("starbases", NumStarbases, MaxStarbases);
   CheckCount("status lines", NumStatusLines, MaxStatusLines);
   CheckCount("empire lines", NumEmpireLines, MaxEmpireLines);
+  CheckGalaxySize();
+  CheckLength(f);
 
   ReadRecords(f, &Planets[1], sizeof(PLANETS), NumPlanets);
   Fleet1Position = static_cast<int32_t>(std::ftell(f));
@@ -162,4 +215,5 @@ void LoadBase() {
   ReadRecords(f, StarbaseHeading1, sizeof StarbaseHeading1, 1);
   ReadRecords(f, EmpireLineHeading1, sizeof EmpireLineHeading1, 1);
   ReadRecords(f, EmpireLineHeading2, sizeof EmpireLineHeading2, 1);
+  EndTextFields();
 }

@@ -7,8 +7,8 @@
 
 class SafeFile {
  public:
-  // Opens the temporary file for `name` (a leftover one is reused); ok() tells whether that
-  // worked.
+  // Creates a temporary file of a new name beside `name` ("name.XXXXXX.new"); ok() tells
+  // whether that worked. A save never touches the files of another save that still runs.
   SafeFile(const char* name, const char* mode);
   ~SafeFile();  // an uncommitted file is removed; the old file stays as it was
   SafeFile(const SafeFile&) = delete;
@@ -17,16 +17,21 @@ class SafeFile {
   bool ok() const { return f_ != nullptr; }
   std::FILE* get() const { return f_; }
   // Flushes the new file to the disk, renames it over the real file and flushes the
-  // directory. False when a write or a flush failed: the old file is then as it was.
+  // directory; then removes what killed saves of `name` left behind. False when a write or a
+  // flush failed: the old file is then as it was.
   bool commit();
 
   // What flushes a file or a directory to the disk (fsync); a test puts in one that fails.
   static int (*Sync)(int fd);
+  // What makes the temporary file (mkostemps); a test puts in one that fails.
+  static int (*MakeTemp)(char* name, int suffixLength, int flags);
 
  private:
   bool SyncDirectory() const;
+  void RemoveLeftovers() const;
   std::FILE* f_ = nullptr;
+  int heldTemp_ = -1;
   char name_[64];
-  char temp_[72];
-  char backup_[72];  // the old file's second name while the new one is not yet safe
+  char temp_[80] = {};
+  char backup_[80] = {};  // the old file's second name while the new one is not yet safe
 };

@@ -1,11 +1,13 @@
 // The driver's entry: argument or menu, the baud entry, and the start and end screens.
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "abandon.h"
 #include "conio.h"
+#include "gamedirectory.h"
 #include "keyboard.h"
 #include "zdhinout.h"
 
@@ -158,7 +160,8 @@ bool IsPreview(const char* arg) {
 int DriverMain(int argc, char** argv) {
   CatchBreak();
   ClearTables();
-  // The kept turns are only read: no configuration is loaded, made or saved for them.
+  // The kept turns and the preview only read, so they run beside any other program; no
+  // configuration is loaded, made or saved for the kept turns.
   if (argc >= 2 && IsWord(argv[1], "history")) return HistoryCommand(argc, argv);
   if (argc >= 2 && IsPreview(argv[1])) {  // reads the files, writes none, opens no line
     PreviewOn = 1;
@@ -170,9 +173,15 @@ int DriverMain(int argc, char** argv) {
     PreviewOrders(json);
     return 0;
   }
+  // The directory first: a second program ends here, before a file or the line is touched.
+  char who[32], refused[160];
+  std::snprintf(who, sizeof who, "zdhinout%s%.15s", argc >= 2 ? " " : "",
+                argc >= 2 ? argv[1] : "");
+  if (!HoldGameDirectory(who, refused, sizeof refused)) ErrorExit(refused);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   BugleNumber = (std::rand() & 0x7FFF) * 7 / 32768;
   LoadCFGData();
+  ConfigRead = true;
   if (argc < 2) {
     Prompt();
     return 0;

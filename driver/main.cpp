@@ -33,7 +33,9 @@ The phase may be written in capitals; arguments after the first are ignored.
 
 Files, in the current directory: CONFIG.ZDH (COM port, baud rate, game years),
 INPUT.ZDH, DATABASE.ZDH, REPORT.ZDH; history/YEAR/, the turn of every game
-year, compressed, kept by each successful build.
+year, compressed, kept by each successful build. LOCK.ZDH names the program
+that has them, and a second program started meanwhile ends without touching
+them.
 
 Environment:
   ZDH_COM1, ZDH_COM2, ZDH_COM3, ZDH_COM4

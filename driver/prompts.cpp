@@ -107,6 +107,7 @@ int WaitForY(const char* text) {
   cputs("\r\n  and then shell to DOS and restart ZDHIN.");
   Say(LIGHTMAGENTA, "\r\n\nPress any key to end this program.");
   getch();
+  cputs("\r\n");
   AbandonPhase();
 }
 

@@ -6,4 +6,5 @@ int BugleNumber = 0;
 char InputLine[20];
 int FileOutOn = 0;
 int PreviewOn = 0;
+bool ConfigRead = false;
 void (*CloseModemOnError)() = nullptr;

@@ -12,6 +12,7 @@ extern int BugleNumber;     // the tune of the end screen, 0 to 6
 extern char InputLine[20];  // the text typed at the baud prompt
 extern int FileOutOn;       // 1 while received bytes are recorded into the capture
 extern int PreviewOn;       // 1 while the orders are only shown: no file is written
+extern bool ConfigRead;     // CONFIG.ZDH is in memory: a fatal exit writes it back
 
 // ---- entry and console screens ----------------------------------------------------------------
 int DriverMain(int argc, char** argv);  // the program; returns its exit status

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamedirectory.h"
 #include "helpapp.h"
 #include "startoptions.h"
 
@@ -18,9 +19,10 @@ output phase. Run it in the directory where the input phase left its files.
       --version  output version information and exit
 
 Files, in the current directory: CONFIG.ZDH, DATABASE.ZDH (written on Save and
-at the end of every run), REPORT.ZDH. The help file ZDHELP.HLP is looked for in
-the current directory, beside the program, then in share/zdhelper of the
-installation the program belongs to.
+at the end of every run), REPORT.ZDH; LOCK.ZDH names the program that has them,
+and zdhelp ends at once while zdhinout has them. The help file ZDHELP.HLP is
+looked for in the current directory, beside the program, then in share/zdhelper
+of the installation the program belongs to.
 
 Environment:
   COMSPEC         the command interpreter that "Shell to DOS" starts
@@ -88,6 +90,9 @@ int main(int argc, char* argv[]) {
     case Answer::None:
       break;
   }
+  // Nothing is read or shown while another program works on the turn's files.
+  char refused[160];
+  if (!HoldGameDirectory("zdhelp", refused, sizeof refused)) ErrorExit(refused);
   // The fleet and starbase tables are the common store's, zero at start; the application
   // saves the database when it is destroyed, before they go.
   int result;

@@ -28,7 +28,7 @@ void InitModem() {
   clrscr();
   if (!opened) {
     std::printf("Error opening COM%1d\n", Port);
-    std::printf("Running ZDH.BAT to set the correct COM port number may solve the problem.");
+    std::printf("Running ZDH.BAT to set the correct COM port number may solve the problem.\n");
     std::fflush(stdout);
     std::exit(1);
   }

@@ -175,7 +175,8 @@ TEST_F(BuilderTest, ReportThatCannotBeFlushedToTheDiskFailsTheBuild) {
   EXPECT_EQ(error, "Unable to write REPORT.ZDH file; the old file is kept.");
   EXPECT_EQ(ReadFileBytes("REPORT.ZDH"), "old report");
   EXPECT_EQ(ReadFileBytes("CONFIG.ZDH"), "1 2 0 3000 0 3011");
-  EXPECT_FALSE(std::filesystem::exists("REPORT.ZDH.new"));
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    EXPECT_FALSE(entry.path().string().ends_with(".new")) << entry.path();
 }
 
 TEST_F(BuilderTest, EverySectionIsSearchedAfterTheOneBefore) {
@@ -238,8 +239,13 @@ TEST_F(BuilderTest, MissingCaptureIsReported) {
 }
 
 TEST_F(BuilderTest, UnwritableReportIsReported) {
-  std::filesystem::create_directory("REPORT.ZDH.new");  // the report cannot be created
-  EXPECT_EQ(Build(Capture()), "Unable to open REPORT.ZDH file for output.");
+  SafeFile::MakeTemp = [](char*, int, int) {  // the report cannot be created
+    errno = ENOSPC;
+    return -1;
+  };
+  std::optional<std::string> error = Build(Capture());
+  SafeFile::MakeTemp = ::mkostemps;
+  EXPECT_EQ(error, "Unable to open REPORT.ZDH file for output.");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // "zdhinout build" killed at random moments: every file it saves is always either the one it
 // found or the one a whole build makes, byte for byte, and what a killed run leaves behind is
-// replaced by the next run, never read.
+// removed by the next run, never read; two builds at once never mix their files.
 // ZDH_CRASH_RUNS sets the number of killed runs (default 200).
 #include <fcntl.h>
 #include <signal.h>
@@ -170,3 +170,40 @@ TEST(KilledBuild, EverySavedFileIsTheOldOrTheNewOne) {
 }
 
 }  // namespace
+
+// Two builds started at once, each on its own capture: the second one that finds the first
+// still running ends without touching a file, so the files always come from one whole build.
+TEST(BuildsAtOnce, NeverLeaveTheFilesOfTwoBuildsMixed) {
+  zdtest::ScratchDir dir;
+  const std::string captures[2] = {BigCapture('A', 3011), BigCapture('B', 3012)};
+  std::map<std::string, std::string> made[2];
+  for (int k = 0; k < 2; ++k) {
+    zdtest::WriteFile("CONFIG.ZDH", StartConfig);
+    zdtest::WriteFile("INPUT.ZDH", captures[k]);
+    ASSERT_EQ(Wait(StartBuild()), 0);
+    made[k] = ReadSaved();
+  }
+  int refused = 0;
+  const int runs = Runs() / 2;
+  for (int run = 0; run < runs; ++run) {
+    const int k = run % 2;
+    zdtest::WriteFile("INPUT.ZDH", captures[k]);
+    pid_t first = StartBuild();
+    // The second build reads the other capture, put in whole under the same name.
+    zdtest::WriteFile("INPUT.ZDH.next", captures[1 - k]);
+    std::filesystem::rename("INPUT.ZDH.next", "INPUT.ZDH");
+    pid_t second = StartBuild();
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    const int statuses[2] = {Wait(first), Wait(second)};
+    for (int status : statuses) {
+      ASSERT_TRUE(status == 0 || status == 3) << "run " << run << " ended with " << status;
+      refused += status == 3;
+    }
+    const auto after = ReadSaved();
+    ASSERT_TRUE(after == made[0] || after == made[1]) << "run " << run << ": mixed files";
+  }
+  std::printf("%d pairs of builds, %d builds refused\n", runs, refused);
+  EXPECT_GT(refused, 0) << "no two builds ever overlapped";
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}

@@ -135,6 +135,7 @@ TEST(Database, RecordDataStartsRightAfterTheHeaderBlank) {
     zdtest::ScratchDir dir;
     ClearTables();
     std::strcpy(MyOwnerId, "#5");
+    MaxXCord = MaxYCord = 18;
     NumFleets = 1;
     Fleets[1].XCord = static_cast<int16_t>(first);
     Fleets[1].YCord = 4;
@@ -156,15 +157,15 @@ TEST(Database, BadFilesEndWithTheirMessages) {
       {"foreign", "NOTOURS 1 #1 0 0 0 0 0 0 0 18 18 0 0 1 ",
        "File specified is not an ZDHELP data base file."},
       {"negative count", "ZDHELP 1 #1 0 -1 0 0 0 0 0 18 18 0 0 1 ",
-       "DATABASE.ZDH holds -1 fleets; it must be 0 to 501."},
+       "DATABASE.ZDH is damaged: -1 fleets where 0 to 501 fit."},
       {"too many planets", "ZDHELP 1 #1 126 0 0 0 0 0 0 18 18 0 0 1 ",
-       "DATABASE.ZDH holds 126 planets; it must be 0 to 125."},
+       "DATABASE.ZDH is damaged: 126 planets where 0 to 125 fit."},
       {"too many empire lines", "ZDHELP 1 #1 0 0 0 0 31 0 0 18 18 0 0 1 ",
-       "DATABASE.ZDH holds 31 empire lines; it must be 0 to 30."},
+       "DATABASE.ZDH is damaged: 31 empire lines where 0 to 30 fit."},
       {"truncated", "ZDHELP 1 #1 2 0 0 0 0 0 0 18 18 0 0 1 " + std::string(100, 'x'),
-       "DATABASE.ZDH is damaged: the file ends early."},
+       "DATABASE.ZDH is damaged: 138 bytes long where its counts call for 437."},
       {"no headings", "ZDHELP 1 #1 0 0 0 0 0 0 0 18 18 0 0 1 ",
-       "DATABASE.ZDH is damaged: the file ends early."},
+       "DATABASE.ZDH is damaged: 38 bytes long where its counts call for 281."},
       {"letters in header", "ZDHELP 1 #1 0 0 x 0 0 0 0 18 18 0 0 1 ",
        "DATABASE.ZDH is damaged: bad header numbers."},
   };
@@ -176,10 +177,84 @@ TEST(Database, BadFilesEndWithTheirMessages) {
   }
 }
 
+// A good file with one thing changed: its length or a number of its header.
+TEST(Database, AFileThatDisagreesWithItselfIsDamaged) {
+  std::string good;
+  {
+    zdtest::ScratchDir dir;
+    FillSample();
+    SaveBase();
+    good = ReadFile("DATABASE.ZDH");
+  }
+  const std::string header = "ZDHELP 1 #12 3 4 2 1 2 17 1 27 27 20 25 1 ";
+  ASSERT_EQ(good.substr(0, header.size()), header);
+  const std::string body = good.substr(header.size());
+  const std::string size = std::to_string(good.size());
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string message;  // after "DATABASE.ZDH is damaged: "
+  } cases[] = {
+      {"one byte short", good.substr(0, good.size() - 1),
+       std::to_string(good.size() - 1) + " bytes long where its counts call for " + size + "."},
+      {"one byte more", good + "A",
+       std::to_string(good.size() + 1) + " bytes long where its counts call for " + size + "."},
+      {"one planet fewer counted", "ZDHELP 1 #12 2 4 2 1 2 17 1 27 27 20 25 1 " + body,
+       size + " bytes long where its counts call for " + std::to_string(good.size() - 78) + "."},
+      {"galaxy too large", "ZDHELP 1 #12 3 4 2 1 2 17 1 32767 32767 20 25 1 " + body,
+       "galaxy size 32767 by 32767, not 18, 27, 36 or 45."},
+      {"no galaxy", "ZDHELP 1 #12 3 4 2 1 2 17 1 0 0 20 25 1 " + body,
+       "galaxy size 0 by 0, not 18, 27, 36 or 45."},
+      {"between the sizes", "ZDHELP 1 #12 3 4 2 1 2 17 1 27 28 20 25 1 " + body,
+       "galaxy size 27 by 28, not 18, 27, 36 or 45."},
+  };
+  for (const Case& c : cases) {
+    zdtest::ScratchDir dir;
+    WriteFile("DATABASE.ZDH", c.bytes);
+    ClearTables();
+    EXPECT_EQ(LoadError(), "DATABASE.ZDH is damaged: " + c.message) << c.what;
+  }
+  zdtest::ScratchDir dir;
+  WriteFile("DATABASE.ZDH", good);
+  ClearTables();
+  EXPECT_EQ(LoadError(), "");
+}
+
+// Text fields that fill their whole width end within it once loaded; a field that ends
+// already keeps every byte behind its end, so a good file saves back unchanged.
+TEST(Database, EveryTextFieldEndsWithinItsWidth) {
+  zdtest::ScratchDir dir;
+  FillSample();
+  std::memcpy(Starbases[2].Line + 20, "\0behind", 7);
+  SaveBase();
+  const std::string good = ReadFile("DATABASE.ZDH");
+  ClearTables();
+  LoadBase();
+  SaveBase();
+  EXPECT_EQ(ReadFile("DATABASE.ZDH"), good);
+
+  std::string full = good;
+  std::memset(full.data() + full.size() - 3 * 81, 'A', 3 * 81);  // the three headings
+  const std::size_t planet1 = HeaderLength();
+  std::memset(full.data() + planet1, 'N', 38);  // name, owner and both years of planet 1
+  WriteFile("DATABASE.ZDH", full);
+  ClearTables();
+  LoadBase();
+  EXPECT_EQ(std::string(EmpireLineHeading2), std::string(80, 'A'));
+  EXPECT_EQ(std::string(EmpireLineHeading1), std::string(80, 'A'));
+  EXPECT_EQ(std::string(StarbaseHeading1), std::string(80, 'A'));
+  EXPECT_EQ(std::string(Planets[1].Name), std::string(20, 'N'));
+  EXPECT_EQ(std::string(Planets[1].Owner), std::string(4, 'N'));
+  EXPECT_EQ(std::string(Planets[1].YearSeen), std::string(5, 'N'));
+  EXPECT_EQ(std::string(Planets[1].YearScout), std::string(5, 'N'));
+  EXPECT_STREQ(Planets[2].Name, "Planet 2");
+}
+
 TEST(Database, A501stFleetFromADetachIsKept) {
   zdtest::ScratchDir dir;
   ClearTables();
   std::strcpy(MyOwnerId, "#1");
+  MaxXCord = MaxYCord = 45;
   NumFleets = MaxFleets + 1;
   Fleets[MaxFleets + 1].XCord = 3;
   SaveBase();
@@ -192,6 +267,7 @@ TEST(Database, A501stFleetFromADetachIsKept) {
 TEST(Database, OwnerIdThatCannotBeReadBackIsWrittenAsAWord) {
   zdtest::ScratchDir dir;
   ClearTables();
+  MaxXCord = MaxYCord = 36;
   SaveBase();  // empty owner id
   ClearTables();
   LoadBase();
@@ -241,8 +317,10 @@ TEST(Files, AFailedSaveKeepsTheOldFile) {
   FillSample();
   SaveBase();
   std::string before = ReadFile("DATABASE.ZDH");
-  // The temporary file cannot be created where a directory of its name stands.
-  std::filesystem::create_directory("DATABASE.ZDH.new");
+  SafeFile::MakeTemp = [](char*, int, int) {  // the temporary file cannot be created
+    errno = EROFS;
+    return -1;
+  };
   NumPlanets = 1;
   std::string message;
   try {
@@ -250,6 +328,7 @@ TEST(Files, AFailedSaveKeepsTheOldFile) {
   } catch (const zdtest::FatalExit& e) {
     message = e.what();
   }
+  SafeFile::MakeTemp = ::mkostemps;
   EXPECT_EQ(message, "Unable to open DATABASE.ZDH file for output.");
   EXPECT_EQ(ReadFile("DATABASE.ZDH"), before);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,7 +99,8 @@ TEST_F(SafeSave, TheNewFileIsFlushedBeforeTheRenameAndTheDirectoryAfterIt) {
   const std::string now = ReadFile("DATABASE.ZDH");
   ASSERT_NE(now, old);
   ASSERT_EQ(Flushes.size(), 2u);
-  EXPECT_EQ(Flushes[0].path, "DATABASE.ZDH.new");
+  EXPECT_TRUE(Flushes[0].path.starts_with("DATABASE.ZDH.") && Flushes[0].path.ends_with(".new"))
+      << Flushes[0].path;
   EXPECT_EQ(Flushes[0].fileThen, old);
   EXPECT_EQ(Flushes[1].path, std::filesystem::current_path().filename().string());
   EXPECT_EQ(Flushes[1].fileThen, now);
@@ -148,21 +150,41 @@ TEST_F(SafeSave, AFailedFlushIsAFailedSaveThatKeepsTheOldFile) {
   }
 }
 
-TEST_F(SafeSave, LeftoversOfAKilledSaveAreReplacedNeverRead) {
+TEST_F(SafeSave, LeftoversOfAKilledSaveAreRemovedNeverRead) {
   SmallBase(1);
   SaveBase();
   // A run killed in the middle of a save leaves its temporary file and the old file's
-  // second name behind.
-  WriteFile("DATABASE.ZDH.new", "ZDHELP 1 half a file");
-  WriteFile("DATABASE.ZDH.old", "ZDHELP 1 an older file");
+  // second name behind; a save still running holds its own.
+  WriteFile("DATABASE.ZDH.aB3xYz.new", "ZDHELP 1 half a file");
+  WriteFile("DATABASE.ZDH.aB3xYz.old", "ZDHELP 1 an older file");
+  WriteFile("DATABASE.ZDH.live01.new", "ZDHELP 1 a save in progress");
+  std::FILE* live = std::fopen("DATABASE.ZDH.live01.new", "r");
+  ASSERT_NE(live, nullptr);
+  ASSERT_EQ(flock(fileno(live), LOCK_SH), 0);
   SmallBase(2);
   ASSERT_EQ(Run(SaveBase), "");
   const std::string saved = ReadFile("DATABASE.ZDH");
-  EXPECT_TRUE(Leftovers().empty());
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{"DATABASE.ZDH.live01.new"});
+  std::fclose(live);
   ClearTables();
   LoadBase();
   EXPECT_EQ(NumPlanets, 2);
   EXPECT_EQ(saved.substr(0, 11), "ZDHELP 1 #7");
+}
+
+// Saves that overlap, as two programs that ignore each other would run them, each get a
+// temporary file of their own; the file is whole and one of theirs after both.
+TEST_F(SafeSave, OverlappingSavesNeverShareATemporaryFile) {
+  SafeFile::Sync = ::fsync;
+  SafeFile first("CONFIG.ZDH", "wb");
+  SafeFile second("CONFIG.ZDH", "wb");
+  ASSERT_TRUE(first.ok() && second.ok());
+  std::fputs("first", first.get());
+  std::fputs("second", second.get());
+  EXPECT_TRUE(second.commit());
+  EXPECT_TRUE(first.commit());
+  EXPECT_EQ(ReadFile("CONFIG.ZDH"), "first");
+  EXPECT_TRUE(Leftovers().empty());
 }
 
 }  // namespace

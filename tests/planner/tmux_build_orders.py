@@ -6,6 +6,7 @@ Usage: tmux_build_orders.py ZDHELP FIXTURE DBDUMP CASE
 """
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -169,6 +170,41 @@ def case_full_field_keys(zdhelp, workdir, dbdump):
             rows = s.wait_gone(title, what + ": the dialog closed")
         quit_planner(s)
     assert database(dbdump, workdir)["head"]["NewRate"] == "100"
+
+
+def set_build_count(workdir, planet, kind, count):
+    """Writes a count straight into a planet's Builds in DATABASE.ZDH."""
+    path = os.path.join(workdir, "DATABASE.ZDH")
+    data = bytearray(open(path, "rb").read())
+    header = 0
+    for _ in range(15):
+        header = data.index(b" ", header) + 1
+    struct.pack_into("<h", data, header + 78 * (planet - 1) + 60 + 2 * kind, count)
+    open(path, "wb").write(bytes(data))
+
+
+def case_build_full_fields_cancel(zdhelp, workdir, dbdump):
+    """Esc cancels whatever the field with the focus holds, also a field filled to its last
+    character: the start dialog's 3-character X, and a stored count as wide as its field."""
+    set_build_count(workdir, 1, 0, -8197)
+    before = database(dbdump, workdir)
+    with Session(zdhelp, workdir, "buildfull") as s:
+        started(s)
+        s.keys("M-p")
+        s.wait_text("Build Orders")
+        s.keys("b")
+        s.wait_text("Begin with")
+        s.keys("Tab", "1", "2", "3")      # Location X, full
+        s.wait_for(lambda r: any("Location X:  123 " in row for row in r), "123 typed in X")
+        s.keys("Escape")
+        s.wait_gone("Begin with", "the start dialog cancelled")
+        open_build_orders(s)
+        s.keys("Escape")                  # the armies field holds -8197 and has the focus
+        s.wait_gone("Build Orders for", "the dialog cancelled")
+        rows = s.screen()
+        assert not any("At end of list." in r for r in rows), "\n".join(rows)
+        quit_planner(s)
+    assert database(dbdump, workdir) == before
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}

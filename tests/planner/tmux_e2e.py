@@ -352,6 +352,32 @@ def case_shell(zdhelp, workdir):
         assert not any("Type EXIT" in r for r in s.screen())
 
 
+def case_shell_holds_no_lock(zdhelp, workdir):
+    """The DOS shell is not handed the planner's hold on the directory: a program left
+    running from it would keep the turn's files from the next phase."""
+    interpreter = os.path.join(workdir, "interp")
+    with open(interpreter, "w") as f:
+        f.write("#!/bin/sh\nls -l /proc/$$/fd > \"$PWD/fds\"\nread line\n")
+    os.chmod(interpreter, 0o755)
+    with Session(zdhelp, workdir, "shelllock", env={"COMSPEC": interpreter}) as s:
+        started(s)
+        s.keys("M-c")
+        s.wait_text("Shell to DOS")
+        s.keys("h")
+        s.wait_text("Type EXIT to return...")
+        fds = os.path.join(workdir, "fds")
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(fds) or not open(fds).read():
+            assert time.monotonic() < deadline, "the interpreter did not run"
+            time.sleep(0.1)
+        s.keys("exit", "Enter")
+        started(s)
+        quit_planner(s)
+    listing = open(fds).read()
+    assert "/dev/" in listing, listing
+    assert "LOCK.ZDH" not in listing, listing
+
+
 def case_fatal_save_hands_the_screen_back(zdhelp, workdir):
     with Session(zdhelp, workdir, "fatalsave") as s:
         started(s)
@@ -389,6 +415,101 @@ def case_fatal_missing_database(zdhelp, workdir):
     assert result.returncode == 3, result
     assert result.stdout.startswith("Unable to open DATABASE.ZDH file for input.\n"), result.stdout
     assert not os.path.exists(os.path.join(workdir, "DATABASE.ZDH"))
+
+
+def files_of(workdir):
+    names = ("DATABASE.ZDH", "REPORT.ZDH", "CONFIG.ZDH")
+    return {n: open(os.path.join(workdir, n), "rb").read() for n in names
+            if os.path.exists(os.path.join(workdir, n))}
+
+
+def case_full_headings(zdhelp, workdir):
+    """A database whose last 81 bytes (the second empire heading) are all "A": the heading
+    ends within its width and Other Empires shows it cut there."""
+    path = os.path.join(workdir, "DATABASE.ZDH")
+    data = open(path, "rb").read()
+    open(path, "wb").write(data[:-81] + b"A" * 81)
+    with Session(zdhelp, workdir, "headings") as s:
+        started(s)
+        s.keys("M-g")
+        s.wait_text("Other Empires")
+        s.keys("o")
+        s.wait_text("Planets Owned")
+        s.keys("Enter")
+        rows = s.wait_text("Old Kingdom")
+        heading = next(r for r in rows if "AAAA" in r)
+        assert "A" * 60 in heading and "Old Kingdom" not in heading, heading
+        s.keys("Escape")
+        s.wait_gone("Old Kingdom", "window closed")
+        quit_planner(s)
+
+
+def case_damaged_database(zdhelp, workdir):
+    """One planet fewer counted than the file holds: refused before anything is shown."""
+    path = os.path.join(workdir, "DATABASE.ZDH")
+    data = open(path, "rb").read()
+    words = data.split(b" ", 4)
+    words[3] = str(int(words[3]) - 1).encode()
+    open(path, "wb").write(b" ".join(words))
+    before = files_of(workdir)
+    result = run_fatal(zdhelp, workdir)
+    assert result.returncode == 3, result
+    first = result.stdout.split("\n")[0]
+    assert first.startswith("DATABASE.ZDH is damaged: ") and "counts call for" in first, \
+        repr(result.stdout)
+    assert "\x1b" not in result.stdout, repr(result.stdout)
+    assert files_of(workdir) == before
+
+
+def driver_of(zdhelp):
+    return os.path.join(os.path.dirname(zdhelp), "zdhinout")
+
+
+def seed_capture(workdir):
+    here = os.path.dirname(os.path.abspath(__file__))
+    shutil.copy(os.path.join(here, "..", "builder", "fuzz-corpus", "small.zdh"),
+                os.path.join(workdir, "INPUT.ZDH"))
+
+
+def case_build_while_planning(zdhelp, workdir):
+    """zdhinout build while the planner runs: told so, nothing changed; after Quit it builds."""
+    seed_capture(workdir)
+    with Session(zdhelp, workdir, "lockbuild") as s:
+        started(s)
+        before = files_of(workdir)
+        result = subprocess.run([driver_of(zdhelp), "build"], cwd=workdir,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True, timeout=TIMEOUT)
+        assert result.returncode == 3, result
+        assert result.stdout == ("zdhelp is running in this directory; end it first.\n"
+                                 "Press any key to exit.\n"), repr(result.stdout)
+        assert files_of(workdir) == before
+        quit_planner(s)
+    result = subprocess.run([driver_of(zdhelp), "build"], cwd=workdir, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            timeout=TIMEOUT)
+    assert result.returncode == 0, result
+
+
+def case_planning_while_a_phase_runs(zdhelp, workdir):
+    """The planner started while the driver runs (its menu waits for a key): told so before
+    it shows anything, nothing changed."""
+    driver = subprocess.Popen([driver_of(zdhelp)], cwd=workdir, stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + TIMEOUT
+        while b"zdhinout" not in open(os.path.join(workdir, "LOCK.ZDH"), "rb").read() \
+                if os.path.exists(os.path.join(workdir, "LOCK.ZDH")) else True:
+            assert time.monotonic() < deadline, "the driver did not start"
+            time.sleep(0.05)
+        before = files_of(workdir)
+        result = run_fatal(zdhelp, workdir)
+        assert result.returncode == 3, result
+        assert result.stdout == ("zdhinout is running in this directory; end it first.\n"
+                                 "Press any key to exit.\n"), repr(result.stdout)
+        assert files_of(workdir) == before
+    finally:
+        driver.communicate(b"\x1b\x1b", timeout=TIMEOUT)
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
