@@ -127,7 +127,20 @@ class ReadOnlyDirectory:
             os.chmod(workdir, 0o755)
             for name in os.listdir(workdir):
                 os.chmod(os.path.join(workdir, name), 0o644)
-            self.program = os.path.join(tempfile.mkdtemp(prefix="zdh-nobody-"), "zdhelp-as-nobody")
+            # The build tree may sit where nobody cannot go (a private temporary folder): the
+            # program and its help file are copied to a place nobody can read.
+            place = tempfile.mkdtemp(prefix="zdh-nobody-")
+            os.chmod(place, 0o755)
+            self.cleanup = place
+            copy = os.path.join(place, "zdhelp")
+            shutil.copy2(zdhelp, copy)
+            help_file = os.path.join(os.path.dirname(zdhelp), "ZDHELP.HLP")
+            if os.path.exists(help_file):
+                shutil.copy2(help_file, place)
+            for name in os.listdir(place):
+                os.chmod(os.path.join(place, name), 0o755)
+            zdhelp = copy
+            self.program = os.path.join(place, "zdhelp-as-nobody")
             with open(self.program, "w") as f:
                 f.write("#!/bin/sh\nexec setpriv --reuid=%d --regid=%d --clear-groups %s\n"
                         % (nobody.pw_uid, nobody.pw_gid, sh_quote(zdhelp)))
@@ -150,6 +163,8 @@ class ReadOnlyDirectory:
 
     def close(self):
         os.chmod(self.workdir, 0o755)
+        if getattr(self, "cleanup", None):
+            shutil.rmtree(self.cleanup, ignore_errors=True)
 
 
 class FullDisk:
