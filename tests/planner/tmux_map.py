@@ -10,6 +10,7 @@ import os
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -50,8 +51,11 @@ class Display:
         # Xvfb writes the display number and the line end in two writes and ends when the
         # second finds the pipe closed: the pipe stays open until the line is complete.
         self.read_fd, write_fd = os.pipe()
+        # -fbdir: the live screen stays readable in a file, for the screenshots.
+        self.fbdir = tempfile.mkdtemp(prefix="zdh-xvfb-")
         self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                      size + "x24", "-nolisten", "tcp"], pass_fds=[write_fd],
+                                      size + "x24", "-nolisten", "tcp", "-fbdir", self.fbdir],
+                                     pass_fds=[write_fd],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         line = b""
@@ -72,17 +76,33 @@ class Display:
                               stderr=subprocess.DEVNULL, text=True).stdout.split()
 
     def screenshot(self, path):
-        """The whole X screen as a PNG."""
-        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name], check=True,
-                             stdout=subprocess.PIPE, timeout=30).stdout
-        subprocess.run(["convert", "xwd:-", "-depth", "8", "-type", "TrueColor", "png24:" + path],
-                       input=xwd, check=True, timeout=30)
-        return read_png(path)
+        """The whole X screen as (width, height, rows of RGB bytes), read from Xvfb's screen
+        file (XWD, 32 bits a pixel); the file is kept at `path` for a look afterwards."""
+        with open(os.path.join(self.fbdir, "Xvfb_screen0"), "rb") as f:
+            data = f.read()
+        with open(path, "wb") as f:
+            f.write(data)
+        fields = struct.unpack(">25I", data[:100])
+        header_size, width, height = fields[0], fields[4], fields[5]
+        byte_order, bits_per_pixel, bytes_per_line, ncolors = (fields[7], fields[11],
+                                                               fields[12], fields[19])
+        assert bits_per_pixel == 32, fields
+        start = header_size + 12 * ncolors
+        # Pixels as bytes B, G, R, x (LSB first) or x, R, G, B.
+        r, g, b = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
+        rows = []
+        for y in range(height):
+            line = data[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width]
+            row = bytearray(3 * width)
+            row[0::3], row[1::3], row[2::3] = line[r::4], line[g::4], line[b::4]
+            rows.append(bytes(row))
+        return width, height, rows
 
     def close(self):
         self.proc.terminate()
         self.proc.wait(timeout=30)
         os.close(self.read_fd)
+        shutil.rmtree(self.fbdir, ignore_errors=True)
 
 
 class MapWindow:
