@@ -131,11 +131,19 @@ TEST_F(ReadHistoryTest, AnEntryThatCannotBeReadIsNamedAndLeftOut) {
          WriteFile(KeptPath(3002, "DATABASE.ZDH"), b.substr(0, b.size() - 9));
        }, "history/3002 left out: its database is damaged."},
       {"a database of the wrong length", [] {
-         std::string db;
-         GunzipBytes(ReadFile(KeptPath(3002, "DATABASE.ZDH")), db, 1 << 20);
-         WriteFile(KeptPath(3002, "DATABASE.ZDH"), Gzip(db.substr(0, db.size() - 81)));
-       }, "history/3002 left out: its database is damaged: its length does not match its "
-          "counts."},
+         WriteFile(KeptPath(3002, "DATABASE.ZDH"),
+                   Gzip("ZDHELP 1 #2 0 0 0 0 0 0 0 18 18 0 0 1 " + std::string(162, 'H')));
+       }, "history/3002 left out: its database is damaged: 200 bytes long where its counts "
+          "call for 281."},
+      {"too many fleets", [] {
+         WriteFile(KeptPath(3002, "DATABASE.ZDH"),
+                   Gzip("ZDHELP 1 #2 0 502 0 0 0 0 0 18 18 0 0 1 " + std::string(243, 'H')));
+       }, "history/3002 left out: its database is damaged: 502 fleets where 0 to 501 fit."},
+      {"a galaxy the game does not have", [] {
+         WriteFile(KeptPath(3002, "DATABASE.ZDH"),
+                   Gzip("ZDHELP 1 #2 0 0 0 0 0 0 0 17 17 0 0 1 " + std::string(243, 'H')));
+       }, "history/3002 left out: its database is damaged: galaxy size 17 by 17, not 18, 27, "
+          "36 or 45."},
       {"not a database", [] {
          WriteFile(KeptPath(3002, "DATABASE.ZDH"), Gzip("OTHER 1 #2 0 0 0 0 0 "));
        }, "history/3002 left out: its database is damaged: not a database."},
