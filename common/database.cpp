@@ -17,38 +17,28 @@ const char* const DatabaseName = "DATABASE.ZDH";
   ErrorExit(msg);
 }
 
+// Each number of the header and the global it comes from and goes to.
+const struct {
+  int16_t BaseHeader::*field;
+  int16_t* global;
+} HeaderGlobals[] = {
+    {&BaseHeader::NumPlanets, &NumPlanets},       {&BaseHeader::NumFleets, &NumFleets},
+    {&BaseHeader::NumStarbases, &NumStarbases},   {&BaseHeader::NumStatusLines, &NumStatusLines},
+    {&BaseHeader::NumEmpireLines, &NumEmpireLines}, {&BaseHeader::NumReptLines, &NumReptLines},
+    {&BaseHeader::NumMyPlanets, &NumMyPlanets},   {&BaseHeader::MaxXCord, &MaxXCord},
+    {&BaseHeader::MaxYCord, &MaxYCord},           {&BaseHeader::TaxRate, &TaxRate},
+    {&BaseHeader::NewRate, &NewRate},             {&BaseHeader::EnterCmdsOn, &EnterCmdsOn}};
+
 BaseHeader HeaderOfTables() {
   BaseHeader h;
   std::memcpy(h.OwnerId, MyOwnerId, sizeof h.OwnerId);
-  h.NumPlanets = NumPlanets;
-  h.NumFleets = NumFleets;
-  h.NumStarbases = NumStarbases;
-  h.NumStatusLines = NumStatusLines;
-  h.NumEmpireLines = NumEmpireLines;
-  h.NumReptLines = NumReptLines;
-  h.NumMyPlanets = NumMyPlanets;
-  h.MaxXCord = MaxXCord;
-  h.MaxYCord = MaxYCord;
-  h.TaxRate = TaxRate;
-  h.NewRate = NewRate;
-  h.EnterCmdsOn = EnterCmdsOn;
+  for (const auto& g : HeaderGlobals) h.*g.field = *g.global;
   return h;
 }
 
 void TablesOfHeader(const BaseHeader& h) {
   std::memcpy(MyOwnerId, h.OwnerId, sizeof MyOwnerId);
-  NumPlanets = h.NumPlanets;
-  NumFleets = h.NumFleets;
-  NumStarbases = h.NumStarbases;
-  NumStatusLines = h.NumStatusLines;
-  NumEmpireLines = h.NumEmpireLines;
-  NumReptLines = h.NumReptLines;
-  NumMyPlanets = h.NumMyPlanets;
-  MaxXCord = h.MaxXCord;
-  MaxYCord = h.MaxYCord;
-  TaxRate = h.TaxRate;
-  NewRate = h.NewRate;
-  EnterCmdsOn = h.EnterCmdsOn;
+  for (const auto& g : HeaderGlobals) *g.global = h.*g.field;
 }
 
 // The file's whole length, the position left at `header`.
