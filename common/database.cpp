@@ -1,24 +1,15 @@
-// DATABASE.ZDH: a text header of words and numbers, then the records byte for byte.
-#include <cctype>
+// DATABASE.ZDH: its header (baseheader.h), then the records byte for byte.
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
+#include <string>
 
+#include "baseheader.h"
 #include "safefile.h"
-#include "textline.h"
 #include "zdcomm.h"
 
 namespace {
 
 const char* const DatabaseName = "DATABASE.ZDH";
-
-// The owner id is read back as one blank-separated word: it must be non-empty and blank-free.
-void HeaderOwnerId(char out[4]) {
-  std::memset(out, 0, 4);
-  for (int i = 0; i < 3 && MyOwnerId[i]; ++i)
-    out[i] = std::isspace(static_cast<unsigned char>(MyOwnerId[i])) ? '_' : MyOwnerId[i];
-  if (!out[0]) out[0] = '?';
-}
 
 [[noreturn]] void Damaged(const char* what) {
   char msg[160];
@@ -26,88 +17,36 @@ void HeaderOwnerId(char out[4]) {
   ErrorExit(msg);
 }
 
-class HeaderReader {
- public:
-  explicit HeaderReader(std::FILE* f) : f_(f) {}
-  // A run of at most `max` non-blank characters, blanks before it skipped.
-  bool Word(char* out, int max) {
-    int c = SkipBlanks();
-    int n = 0;
-    while (c != EOF && !std::isspace(c) && n < max) {
-      out[n++] = static_cast<char>(c);
-      c = std::fgetc(f_);
-    }
-    out[n] = 0;
-    if (c != EOF) std::ungetc(c, f_);
-    return n > 0;
-  }
-  bool Number(int16_t& out) {
-    int c = SkipBlanks();
-    bool neg = false;
-    if (c == '-' || c == '+') {
-      neg = c == '-';
-      c = std::fgetc(f_);
-    }
-    if (c == EOF || !std::isdigit(c)) return false;
-    long v = 0;
-    while (c != EOF && std::isdigit(c)) {
-      if (v < 100000) v = v * 10 + (c - '0');
-      c = std::fgetc(f_);
-    }
-    if (c != EOF) std::ungetc(c, f_);
-    if (neg) v = -v;
-    if (v < -32768 || v > 32767) return false;
-    out = static_cast<int16_t>(v);
-    return true;
-  }
-  // The single blank that ends the header; record data starts right after it.
-  bool EndBlank() { return std::fgetc(f_) == ' '; }
+// Each number of the header and the global it comes from and goes to.
+const struct {
+  int16_t BaseHeader::*field;
+  int16_t* global;
+} HeaderGlobals[] = {
+    {&BaseHeader::NumPlanets, &NumPlanets},       {&BaseHeader::NumFleets, &NumFleets},
+    {&BaseHeader::NumStarbases, &NumStarbases},   {&BaseHeader::NumStatusLines, &NumStatusLines},
+    {&BaseHeader::NumEmpireLines, &NumEmpireLines}, {&BaseHeader::NumReptLines, &NumReptLines},
+    {&BaseHeader::NumMyPlanets, &NumMyPlanets},   {&BaseHeader::MaxXCord, &MaxXCord},
+    {&BaseHeader::MaxYCord, &MaxYCord},           {&BaseHeader::TaxRate, &TaxRate},
+    {&BaseHeader::NewRate, &NewRate},             {&BaseHeader::EnterCmdsOn, &EnterCmdsOn}};
 
- private:
-  int SkipBlanks() {
-    int c;
-    do c = std::fgetc(f_);
-    while (c != EOF && std::isspace(c));
-    return c;
-  }
-  std::FILE* f_;
-};
-
-void CheckCount(const char* what, int16_t n, int max) {
-  if (n < 0 || n > max) {
-    char reason[80];
-    std::snprintf(reason, sizeof reason, "%d %s where 0 to %d fit", n, what, max);
-    Damaged(reason);
-  }
+BaseHeader HeaderOfTables() {
+  BaseHeader h;
+  std::memcpy(h.OwnerId, MyOwnerId, sizeof h.OwnerId);
+  for (const auto& g : HeaderGlobals) h.*g.field = *g.global;
+  return h;
 }
 
-// The map is drawn for one of the game's four galaxy sizes; any other would distort or
-// divide by zero.
-void CheckGalaxySize() {
-  for (int16_t size : {MaxXCord, MaxYCord})
-    if (size != 18 && size != 27 && size != 36 && size != 45) {
-      char reason[80];
-      std::snprintf(reason, sizeof reason, "galaxy size %d by %d, not 18, 27, 36 or 45",
-                    MaxXCord, MaxYCord);
-      Damaged(reason);
-    }
+void TablesOfHeader(const BaseHeader& h) {
+  std::memcpy(MyOwnerId, h.OwnerId, sizeof MyOwnerId);
+  for (const auto& g : HeaderGlobals) *g.global = h.*g.field;
 }
 
-// The counts fix the file's length exactly; a file of another length would shift every
-// record behind the first wrong count.
-void CheckLength(std::FILE* f) {
-  const long header = std::ftell(f);
-  const long expected = header + 78L * NumPlanets + 44L * NumFleets + 91L * NumStarbases +
-                        81L * (NumStatusLines + NumEmpireLines) + 3 * 81L;
-  long actual = -1;
-  if (header >= 0 && std::fseek(f, 0, SEEK_END) == 0) actual = std::ftell(f);
-  if (actual < 0 || std::fseek(f, header, SEEK_SET) != 0) Damaged("it cannot be read");
-  if (actual != expected) {
-    char reason[100];
-    std::snprintf(reason, sizeof reason, "%ld bytes long where its counts call for %ld",
-                  actual, expected);
-    Damaged(reason);
-  }
+// The file's whole length, the position left at `header`.
+long FileLength(std::FILE* f, long header) {
+  long length = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+  if (length < 0 || std::fseek(f, header, SEEK_SET) != 0) Damaged("it cannot be read");
+  return length;
 }
 
 // Every text field ends within its width, whatever the file held: one that fills its whole
@@ -152,15 +91,7 @@ const char* TrySaveBase() {
   SafeFile out(DatabaseName, "wb");
   if (!out.ok()) return "Unable to open DATABASE.ZDH file for output.";
   std::FILE* f = out.get();
-  char owner[4];
-  HeaderOwnerId(owner);
-  // "%s %d %s " of the word, the format number and the owner id, then "%d " of each value.
-  TextLine header;
-  header.Text("ZDHELP").Blank().Number(1).Blank().Text(owner).Blank();
-  for (int16_t value : {NumPlanets, NumFleets, NumStarbases, NumStatusLines, NumEmpireLines,
-                        NumReptLines, NumMyPlanets, MaxXCord, MaxYCord, TaxRate, NewRate,
-                        EnterCmdsOn})
-    header.Number(value).Blank();
+  const std::string header = BaseHeaderText(HeaderOfTables());
   std::fwrite(header.data(), 1, header.size(), f);
   WriteRecords(f, &Planets[1], sizeof(PLANETS), NumPlanets);
   WriteRecords(f, &Fleets[1], sizeof(FLEETS), NumFleets);
@@ -182,29 +113,13 @@ void LoadBase() {
     ~Closer() { std::fclose(f); }
   } closer{f};
 
-  HeaderReader in(f);
-  char word[7];
-  int16_t format = 0;
-  char owner[4] = {};
-  bool wordOk = in.Word(word, 6);
-  if (!wordOk || std::strcmp(word, "ZDHELP") != 0)
-    ErrorExit("File specified is not an ZDHELP data base file.");
-  if (!in.Number(format) || !in.Word(owner, 3)) Damaged("bad identification");
-  int16_t* const counts[] = {&NumPlanets, &NumFleets,   &NumStarbases, &NumStatusLines,
-                             &NumEmpireLines, &NumReptLines, &NumMyPlanets, &MaxXCord,
-                             &MaxYCord,   &TaxRate,     &NewRate,      &EnterCmdsOn};
-  for (int16_t* c : counts)
-    if (!in.Number(*c)) Damaged("bad header numbers");
-  if (!in.EndBlank()) Damaged("bad header end");
-  std::memcpy(MyOwnerId, owner, sizeof MyOwnerId);
-
-  CheckCount("planets", NumPlanets, MaxPlanets);
-  CheckCount("fleets", NumFleets, MaxFleets + 1);
-  CheckCount("starbases", NumStarbases, MaxStarbases);
-  CheckCount("status lines", NumStatusLines, MaxStatusLines);
-  CheckCount("empire lines", NumEmpireLines, MaxEmpireLines);
-  CheckGalaxySize();
-  CheckLength(f);
+  BaseHeader header;
+  const char* unread = ReadBaseHeader([f] { return std::fgetc(f); }, header);
+  if (unread == NotADatabase) ErrorExit("File specified is not an ZDHELP data base file.");
+  if (unread) Damaged(unread);
+  TablesOfHeader(header);
+  const std::string damage = DatabaseDamage(header, FileLength(f, header.Length));
+  if (!damage.empty()) Damaged(damage.c_str());
 
   ReadRecords(f, &Planets[1], sizeof(PLANETS), NumPlanets);
   Fleet1Position = static_cast<int32_t>(std::ftell(f));

@@ -17,5 +17,5 @@ struct KeptBase {
 };
 
 // False, with the reason, for bytes that are not one whole database: a wrong word, a header
-// that does not read, a count out of its range, a length that does not match the counts.
+// that does not read, or the damage DatabaseDamage names.
 bool ParseKeptBase(const std::string& bytes, KeptBase& base, std::string* why);

@@ -60,6 +60,9 @@ std::string Gzip(const std::string& bytes) {
   return packed;
 }
 
+// A kept database of these bytes in history/3002.
+void Keep3002(const std::string& db) { WriteFile(KeptPath(3002, "DATABASE.ZDH"), Gzip(db)); }
+
 TEST(GzipBytes, RoundTripsAndRefusesAnythingButOneWholeStream) {
   std::string big(300000, 'x');
   for (std::size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>(i);
@@ -130,15 +133,19 @@ TEST_F(ReadHistoryTest, AnEntryThatCannotBeReadIsNamedAndLeftOut) {
          std::string b = ReadFile(KeptPath(3002, "DATABASE.ZDH"));
          WriteFile(KeptPath(3002, "DATABASE.ZDH"), b.substr(0, b.size() - 9));
        }, "history/3002 left out: its database is damaged."},
-      {"a database of the wrong length", [] {
-         std::string db;
-         GunzipBytes(ReadFile(KeptPath(3002, "DATABASE.ZDH")), db, 1 << 20);
-         WriteFile(KeptPath(3002, "DATABASE.ZDH"), Gzip(db.substr(0, db.size() - 81)));
-       }, "history/3002 left out: its database is damaged: its length does not match its "
-          "counts."},
-      {"not a database", [] {
-         WriteFile(KeptPath(3002, "DATABASE.ZDH"), Gzip("OTHER 1 #2 0 0 0 0 0 "));
-       }, "history/3002 left out: its database is damaged: not a database."},
+      {"a database of the wrong length",
+       [] { Keep3002("ZDHELP 1 #2 0 0 0 0 0 0 0 18 18 0 0 1 " + std::string(162, 'H')); },
+       "history/3002 left out: its database is damaged: 200 bytes long where its counts call "
+       "for 281."},
+      {"too many fleets",
+       [] { Keep3002("ZDHELP 1 #2 0 502 0 0 0 0 0 18 18 0 0 1 " + std::string(243, 'H')); },
+       "history/3002 left out: its database is damaged: 502 fleets where 0 to 501 fit."},
+      {"a galaxy the game does not have",
+       [] { Keep3002("ZDHELP 1 #2 0 0 0 0 0 0 0 17 17 0 0 1 " + std::string(243, 'H')); },
+       "history/3002 left out: its database is damaged: galaxy size 17 by 17, not 18, 27, 36 "
+       "or 45."},
+      {"not a database", [] { Keep3002("OTHER 1 #2 0 0 0 0 0 "); },
+       "history/3002 left out: its database is damaged: not a database."},
       {"no database", [] { std::remove(KeptPath(3002, "DATABASE.ZDH").c_str()); },
        "history/3002 left out: its database is missing."},
       {"another player", [] { Keep(3002, Turn("#5", 18, 99)); },

@@ -126,6 +126,24 @@ def started(session):
                             and "F1 Help" in rows[24], "the menu bar and status line")
 
 
+def confirm_homeworld_order(s, end_walk=False):
+    """Build Orders from the first planet: 4 armies for Homeworld, OK; Beta's dialog comes.
+    With end_walk, Escape then ends the walk and the dialog goes."""
+    s.keys("M-p")
+    s.wait_text("Build Orders")
+    s.keys("b")
+    s.wait_text("Begin with")
+    s.keys("Enter")
+    s.wait_text("Build Orders for Homeworld")
+    s.keys("4")
+    s.wait_for(lambda r: r[7][56:64].strip() == "4", "4 armies typed")
+    s.keys("Enter")
+    s.wait_text("Build Orders for Beta")
+    if end_walk:
+        s.keys("Escape")
+        s.wait_gone("Build Orders for", "the walk ended")
+
+
 def case_shell_rows(zdhelp, workdir):
     with Session(zdhelp, workdir, "rows") as s:
         rows = started(s)

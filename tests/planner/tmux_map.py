@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "graphics"))
-from tmux_e2e import TIMEOUT, Session, started  # noqa: E402
+from tmux_e2e import TIMEOUT, Session, confirm_homeworld_order, started  # noqa: E402
 from tmux_fleet_orders import TOP, database, field_text, open_fleet, quit_planner, type_field  # noqa: E402,E501
 from window_test import read_png, rgb  # noqa: E402
 
@@ -387,18 +387,7 @@ def map_signalled(zdhelp, dbdump, workdir, display, sig):
     with Session(zdhelp, workdir, "mapsig", env=env,
                  after="stty -a > %s; sleep 600" % stty) as s:
         started(s)
-        s.keys("M-p")
-        s.wait_text("Build Orders")
-        s.keys("b")
-        s.wait_text("Begin with")
-        s.keys("Enter")
-        s.wait_text("Build Orders for Homeworld")
-        s.keys("4")
-        s.wait_for(lambda r: r[7][56:64].strip() == "4", "4 armies typed")
-        s.keys("Enter")
-        s.wait_text("Build Orders for Beta")
-        s.keys("Escape")
-        s.wait_gone("Build Orders for", "the walk ended")
+        confirm_homeworld_order(s, end_walk=True)
         open_map(s, display)
         s.wait_text(OPEN_LINE)
         os.kill(s.pid(), sig)
@@ -450,18 +439,7 @@ def without_display(zdhelp, dbdump, workdir, x_display):
            "ZDH_SPEAKER": "off"}
     with Session(zdhelp, workdir, "nodisplay", env=env) as s:
         started(s)
-        s.keys("M-p")
-        s.wait_text("Build Orders")
-        s.keys("b")
-        s.wait_text("Begin with")
-        s.keys("Enter")
-        s.wait_text("Build Orders for Homeworld")
-        s.keys("4")
-        s.wait_for(lambda r: r[7][56:64].strip() == "4", "4 armies typed")
-        s.keys("Enter")
-        s.wait_text("Build Orders for Beta")
-        s.keys("Escape")
-        s.wait_gone("Build Orders for", "the walk ended")
+        confirm_homeworld_order(s, end_walk=True)
         s.keys("M-v")
         s.wait_text("VGA Mode")
         s.keys("v")

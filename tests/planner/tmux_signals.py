@@ -15,24 +15,10 @@ import sys
 import tempfile
 import time
 
-from tmux_e2e import TIMEOUT, Session, read_database, started
+from tmux_e2e import TIMEOUT, Session, confirm_homeworld_order, read_database, started
 
 BREAK_STATUS = 4
 STOPPED = "zdhelp: stopped by a signal; the orders confirmed so far are in DATABASE.ZDH."
-
-
-def confirm_homeworld_order(s):
-    """Build Orders from the first planet: 4 armies for Homeworld, OK; Beta's dialog comes."""
-    s.keys("M-p")
-    s.wait_text("Build Orders")
-    s.keys("b")
-    s.wait_text("Begin with")
-    s.keys("Enter")
-    s.wait_text("Build Orders for Homeworld")
-    s.keys("4")
-    s.wait_for(lambda r: r[7][56:64].strip() == "4", "4 armies typed")
-    s.keys("Enter")
-    s.wait_text("Build Orders for Beta")
 
 
 def expect_saved(dbdump, workdir, before):
@@ -50,14 +36,11 @@ def signalled(zdhelp, dbdump, workdir, sig, in_dialog, times=1):
     after = "stty -a > %s; sleep 600" % stty
     with Session(zdhelp, workdir, "sig%d" % sig, after=after) as s:
         started(s)
-        confirm_homeworld_order(s)
+        confirm_homeworld_order(s, end_walk=not in_dialog)
         if in_dialog:
             # Typed into Beta's dialog, never confirmed: not an order.
             s.keys("7")
             s.wait_for(lambda r: r[7][56:64].strip() == "7", "7 armies typed for Beta")
-        else:
-            s.keys("Escape")
-            s.wait_gone("Build Orders for", "the walk ended")
         pid = s.pid()
         for _ in range(times):  # a second one comes while the first is being handled
             os.kill(pid, sig)
@@ -125,9 +108,7 @@ def case_terminate_when_the_save_fails(zdhelp, dbdump, workdir):
     env = {"LD_PRELOAD": SHIM, "ZDH_TEST_DISK_FULL": mark}
     with Session(zdhelp, workdir, "sigfull", env=env, after="sleep 600") as s:
         started(s)
-        confirm_homeworld_order(s)
-        s.keys("Escape")
-        s.wait_gone("Build Orders for", "the walk ended")
+        confirm_homeworld_order(s, end_walk=True)
         os.kill(s.pid(), signal.SIGTERM)
         assert s.wait_exit() == 3
         s.wait_text("The orders were not saved.")
