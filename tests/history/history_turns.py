@@ -442,7 +442,9 @@ def check_full_disk(bin_dir, workdir):
         want = {n: open(os.path.join(clean, n), "rb").read() for n in KEPT}
     finally:
         shutil.rmtree(clean, ignore_errors=True)
-    env = dict(os.environ, LD_PRELOAD=shim, ZDH_SPEAKER="off")
+    # A sanitizer build wants its runtime first; the preloaded shim comes before it.
+    asan = ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
+    env = dict(os.environ, LD_PRELOAD=shim, ZDH_SPEAKER="off", ASAN_OPTIONS=asan)
     result = subprocess.run([os.path.join(bin_dir, "zdhinout"), "build"], cwd=workdir, env=env,
                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, timeout=60)

@@ -105,7 +105,9 @@ def case_terminate_when_the_save_fails(zdhelp, dbdump, workdir):
         old = f.read()
     mark = os.path.join(workdir, "disk-full")
     open(mark, "w").close()
-    env = {"LD_PRELOAD": SHIM, "ZDH_TEST_DISK_FULL": mark}
+    # A sanitizer build wants its runtime first; the preloaded shim comes before it.
+    env = {"LD_PRELOAD": SHIM, "ZDH_TEST_DISK_FULL": mark,
+           "ASAN_OPTIONS": "verify_asan_link_order=0"}
     with Session(zdhelp, workdir, "sigfull", env=env, after="sleep 600") as s:
         started(s)
         confirm_homeworld_order(s, end_walk=True)
