@@ -29,7 +29,7 @@ input phase, zdhout the output phase.
              (zdhout --preview is the same); --json prints one JSON document
   --help     display this help and exit
   --version  output version information and exit
-The phase may be written in capitals; arguments after the first are ignored.
+The phase may be written in capitals; arguments after a phase are ignored.
 
 Files, in the current directory: CONFIG.ZDH (COM port, baud rate, game years),
 INPUT.ZDH, DATABASE.ZDH, REPORT.ZDH; history/YEAR/, the turn of every game

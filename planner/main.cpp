@@ -29,7 +29,8 @@ Environment:
   SHELL           the interpreter when COMSPEC is not set (then /bin/sh)
   DISPLAY, WAYLAND_DISPLAY
                   the X11 or Wayland display the galaxy map's window opens
-                  on; without one the map says it cannot start
+                  on; without one the map is drawn in the terminal where it
+                  shows sixel pictures, else the map says it cannot start
   ZDH_GRAPHICS    the galaxy map's screen: herc for a 720x348 monochrome
                   adapter, headless to draw without a window, window or
                   sixel for only the window or only the terminal's sixel
