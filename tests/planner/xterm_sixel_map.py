@@ -96,20 +96,29 @@ class Screen:
 
     def start_xterm(self, command, geometry):
         self.log = os.path.join(self.tmp, "xterm-%s.log" % geometry)
-        self.xterm = subprocess.Popen(
-            ["xterm", "-ti", "vt340", "-geometry", geometry + "+0+0", "-bw", "0", "+sb",
-             "-xrm", "XTerm*internalBorder: 0", "-xrm", "XTerm*numColorRegisters: 16",
-             "-xrm", "XTerm*metaSendsEscape: true", "-l", "-lf", self.log, "-e"] + command,
-            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + TIMEOUT
-        while True:
-            found = self.xdotool("search", "--pid", str(self.xterm.pid), check=False)
-            if found:
-                self.window = found[0]
+        errors = os.path.join(self.tmp, "xterm-%s.err" % geometry)
+        # Now and then, with other X servers starting and ending on the machine, xterm finds
+        # the new display shut at its start and ends before it runs anything: started again.
+        for _ in range(3):
+            with open(errors, "wb") as err:
+                self.xterm = subprocess.Popen(
+                    ["xterm", "-ti", "vt340", "-geometry", geometry + "+0+0", "-bw", "0", "+sb",
+                     "-xrm", "XTerm*internalBorder: 0", "-xrm", "XTerm*numColorRegisters: 16",
+                     "-xrm", "XTerm*metaSendsEscape: true", "-l", "-lf", self.log, "-e"]
+                    + command, env=self.env, stdout=subprocess.DEVNULL, stderr=err)
+            deadline = time.monotonic() + TIMEOUT
+            while time.monotonic() < deadline:
+                found = self.xdotool("search", "--pid", str(self.xterm.pid), check=False)
+                if found:
+                    self.window = found[0]
+                    return
+                if self.xterm.poll() is not None and b"open display" in open(errors, "rb").read():
+                    print("xterm could not open %s; started again" % self.env["DISPLAY"])
+                    break
+                time.sleep(0.1)
+            else:
                 break
-            if time.monotonic() > deadline:
-                raise AssertionError("no xterm window")
-            time.sleep(0.1)
+        raise AssertionError("no xterm window: %r" % open(errors, "rb").read()[-200:])
 
     def xdotool(self, *args, check=True):
         return subprocess.run(["xdotool"] + list(args), env=self.env, check=check,
