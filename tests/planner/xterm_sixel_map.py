@@ -6,13 +6,20 @@ OK, the map again, Esc, Quit, and the order read back from DATABASE.ZDH with DBD
 screen (its -fbdir file) shows the frame the map run left, pixel for pixel. First xterm's own
 80 x 24, too small: the player is told the size the map needs and plans on.
 
-Usage: xterm_sixel_map.py ZDHELP FIXTURE DBDUMP
+The other cases: hangup and terminate, the same order confirmed through the map, then SIGHUP
+or SIGTERM while the map is up: the planner's exit status 4, the order in DATABASE.ZDH, the
+terminal handed back and the shell after zdhelp in its own modes; history_chart, View Map >
+History Chart on two kept years as a sixel picture, Esc back to the planner, Quit.
+
+Usage: xterm_sixel_map.py ZDHELP FIXTURE DBDUMP [build_order|hangup|terminate|history_chart]
 With ZDH_KEEP_SCREEN=PATH the last Xvfb screen (XWD) and xterm's log are kept there.
 Exit 77 (skipped) when Xvfb, xdotool or xterm is not installed.
 """
+import gzip
 import os
 import select
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -89,20 +96,29 @@ class Screen:
 
     def start_xterm(self, command, geometry):
         self.log = os.path.join(self.tmp, "xterm-%s.log" % geometry)
-        self.xterm = subprocess.Popen(
-            ["xterm", "-ti", "vt340", "-geometry", geometry + "+0+0", "-bw", "0", "+sb",
-             "-xrm", "XTerm*internalBorder: 0", "-xrm", "XTerm*numColorRegisters: 16",
-             "-xrm", "XTerm*metaSendsEscape: true", "-l", "-lf", self.log, "-e"] + command,
-            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + TIMEOUT
-        while True:
-            found = self.xdotool("search", "--pid", str(self.xterm.pid), check=False)
-            if found:
-                self.window = found[0]
+        errors = os.path.join(self.tmp, "xterm-%s.err" % geometry)
+        # Now and then, with other X servers starting and ending on the machine, xterm finds
+        # the new display shut at its start and ends before it runs anything: started again.
+        for _ in range(3):
+            with open(errors, "wb") as err:
+                self.xterm = subprocess.Popen(
+                    ["xterm", "-ti", "vt340", "-geometry", geometry + "+0+0", "-bw", "0", "+sb",
+                     "-xrm", "XTerm*internalBorder: 0", "-xrm", "XTerm*numColorRegisters: 16",
+                     "-xrm", "XTerm*metaSendsEscape: true", "-l", "-lf", self.log, "-e"]
+                    + command, env=self.env, stdout=subprocess.DEVNULL, stderr=err)
+            deadline = time.monotonic() + TIMEOUT
+            while time.monotonic() < deadline:
+                found = self.xdotool("search", "--pid", str(self.xterm.pid), check=False)
+                if found:
+                    self.window = found[0]
+                    return
+                if self.xterm.poll() is not None and b"open display" in open(errors, "rb").read():
+                    print("xterm could not open %s; started again" % self.env["DISPLAY"])
+                    break
+                time.sleep(0.1)
+            else:
                 break
-            if time.monotonic() > deadline:
-                raise AssertionError("no xterm window")
-            time.sleep(0.1)
+        raise AssertionError("no xterm window: %r" % open(errors, "rb").read()[-200:])
 
     def xdotool(self, *args, check=True):
         return subprocess.run(["xdotool"] + list(args), env=self.env, check=check,
@@ -226,14 +242,14 @@ def too_small(screen, command, status):
     assert b"\x1bP0;1;0q" not in screen.logged(), "a picture was sent"
 
 
-def build_order_on_the_map(screen, command, status, frame_png):
+def build_dialog_from_the_map(screen, command):
+    """View Map, Homeworld described with p, Build Order: the build dialog up. The screen as
+    it showed the map with the pointer off the frame, pixel for pixel."""
     # 110 x 40 cells of 6 x 13: room for the 640 x 480 frame and the line below it.
     screen.start_xterm(command, "110x40")
     at = open_map(screen)
     at = screen.wait_log(b"\x1bP0;1;0q", at, "a sixel picture")
     screen.wait_screen(map_shown, "the map (Homeworld in brown)")
-    # Homeworld, described with p; with the pointer off the frame, the screen shows the
-    # frame pixel for pixel.
 
     def describe():
         screen.click(sector(5, 5))
@@ -243,59 +259,191 @@ def build_order_on_the_map(screen, command, status, frame_png):
                       screen.shot(), "Homeworld's description")
     screen.click(box(10))
     at = screen.wait_log(b"Build Orders for Homeworld", at, "the build dialog")
-    # The frame the first map run left; its end cleared the boxes and the legends on the
-    # right, the map is as the screen showed it.
-    frame = read_png(frame_png)
-    assert frame[:2] == (640, 480), frame[:2]
-    wrong = [(x, y) for y in range(480) for x in range(MESSAGE_AREA[0])
-             if not near(described[2](x, y), rgb(frame, x, y))]
-    assert not wrong, "%d pixels differ from the frame, first %s" % (len(wrong), wrong[:5])
-    planets = sum(rgb(frame, x, y) == BROWN for y in range(480) for x in range(457))
-    assert planets > 500, "the player's planets in their colour: %d pixels" % planets
-    screen.key("4")  # armies
-    screen.key("Return")  # OK: the order is stored, the map comes back
+    return at, described
+
+
+def confirm_armies(screen, at):
+    """4 armies and OK: the order is stored, the map comes back."""
+    screen.key("4")
+    screen.key("Return")
     at = screen.wait_log(b"\x1bP0;1;0q", at, "the map again")
     screen.wait_screen(map_shown, "the map again")
+    return at
+
+
+def same_as_frame(image, frame_png, width):
+    frame = read_png(frame_png)
+    assert frame[:2] == (640, 480), frame[:2]
+    wrong = [(x, y) for y in range(480) for x in range(width)
+             if not near(image[2](x, y), rgb(frame, x, y))]
+    assert not wrong, "%d pixels differ from the frame, first %s" % (len(wrong), wrong[:5])
+    return frame
+
+
+def case_build_order(run):
+    screen, command, status = run.screen, run.command, run.status
+    too_small(screen, command, status)
+    os.remove(status)
+    at, described = build_dialog_from_the_map(screen, command)
+    # The frame the first map run left; its end cleared the boxes and the legends on the
+    # right, the map is as the screen showed it.
+    frame = same_as_frame(described, run.frame_png, MESSAGE_AREA[0])
+    planets = sum(rgb(frame, x, y) == BROWN for y in range(480) for x in range(457))
+    assert planets > 500, "the player's planets in their colour: %d pixels" % planets
+    at = confirm_armies(screen, at)
     screen.key("Escape")
     at = screen.wait_log(b"\x1b[?1049l", at, "the terminal handed back")
     screen.wait_screen(lambda i: not map_shown(i), "the planner again")
     quit_planner(screen, status, at)
+    return True
+
+
+BREAK_STATUS = 4
+# What the sixel display sends when it hands the terminal back: the mouse modes off, the
+# cursor on, the alternate screen left.
+HAND_BACK = b"\x1b[?1016l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l"
+
+
+def zdhelp_pid(zdhelp, workdir):
+    """The zdhelp running in the game directory."""
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            if (os.readlink("/proc/%s/exe" % name) == zdhelp and
+                    os.readlink("/proc/%s/cwd" % name) == workdir):
+                return int(name)
+        except OSError:
+            continue
+    raise AssertionError("zdhelp is not running")
+
+
+def signalled(sig):
+    def case(run):
+        """An order confirmed through the map, the map up again, then the signal: the
+        planner's own exit status, the terminal handed back, the shell's modes its own."""
+        screen, stty = run.screen, run.stty
+        at, _ = build_dialog_from_the_map(screen, run.command)
+        at = confirm_armies(screen, at)
+        os.kill(zdhelp_pid(run.zdhelp, run.workdir), sig)
+        deadline = time.monotonic() + TIMEOUT
+        while not (os.path.exists(stty) and open(stty).read()):
+            if time.monotonic() > deadline:
+                raise AssertionError("the shell never ran stty after zdhelp")
+            time.sleep(0.1)
+        assert open(run.status).read().strip() == str(BREAK_STATUS), "zdhelp's exit status"
+        screen.wait_log(HAND_BACK, at, "the terminal handed back")
+        modes = open(stty).read().split()
+        for mode in ("icanon", "echo", "isig"):
+            assert mode in modes, (mode, modes)
+        return True
+    case.__name__ = "signal %d" % sig
+    return case
+
+
+YELLOW, WHITE = 0xFFFF55, 0xFFFFFF  # the chart's production and maximum production
+
+
+def keep_years(workdir, years):
+    """The game directory's database kept as the turns of the given years."""
+    data = open(os.path.join(workdir, "DATABASE.ZDH"), "rb").read()
+    for year in years:
+        entry = os.path.join(workdir, "history", str(year))
+        os.makedirs(entry)
+        with gzip.open(os.path.join(entry, "DATABASE.ZDH.gz"), "wb") as f:
+            f.write(data)
+
+
+def chart_drawn(image):
+    return any(near(image[2](x, y), YELLOW) for y in range(0, 480, 2) for x in range(0, 640, 2))
+
+
+def case_history_chart(run):
+    """View Map > History Chart on two kept years: the chart as a sixel picture, Esc back to
+    the planner, Quit."""
+    screen = run.screen
+    keep_years(run.workdir, (3001, 3002))
+    screen.start_xterm(run.command, "110x40")
+    screen.wait_log(b"Close", 0, "the planner's status line")
+    at = again(screen, lambda: screen.key("alt+v"), lambda: log_has(screen, b"VGA Mode", 0),
+               "the View Map menu")
+    screen.key("h")
+    screen.xdotool("mousemove", "900", "700")  # the pointer off the picture
+    start = screen.wait_log(b"\x1bP0;1;0q", at, "a sixel picture")
+    at = screen.wait_log(b"\x1b\\", start, "the picture's end")
+    screen.wait_screen(chart_drawn, "the chart (production in yellow)")
+    # The picture whole on the screen: two looks a moment apart the same.
+    previous = [None]
+
+    def settled(image):
+        pixels = [image[2](x, y) for y in range(480) for x in range(640)]
+        same, previous[0] = pixels == previous[0], pixels
+        return same and image
+    shown = screen.wait_screen(settled, "the chart settled")
+    screen.key("Escape")
+    at = screen.wait_log(HAND_BACK, at, "the terminal handed back")
+    screen.wait_screen(lambda i: not chart_drawn(i), "the planner again")
+    frame = same_as_frame(shown, run.frame_png, 640)
+    for colour in (YELLOW, WHITE):
+        marks = sum(rgb(frame, x, y) == colour for y in range(480) for x in range(640))
+        assert marks > 20, "the chart's %06X: %d pixels" % (colour, marks)
+    quit_planner(screen, run.status, at)
+    return False
+
+
+CASES = {
+    "build_order": case_build_order,
+    "hangup": signalled(signal.SIGHUP),
+    "terminate": signalled(signal.SIGTERM),
+    "history_chart": case_history_chart,
+}
+
+
+class Run:
+    """One case's game directory, xterm and the files the shell in it writes."""
+
+    def __init__(self, zdhelp, fixture, tmp):
+        self.zdhelp = zdhelp
+        self.workdir = os.path.join(tmp, "game")
+        os.mkdir(self.workdir)
+        subprocess.run([fixture, self.workdir], check=True)
+        self.frame_png = os.path.join(tmp, "frame.png")
+        self.status = os.path.join(tmp, "exit-status")
+        self.stty = os.path.join(tmp, "stty.txt")
+        self.screen = Screen(tmp)
+        # What a player over SSH has: a terminal and no display (the terminal's own DISPLAY
+        # is not the planner's). The shell's modes after zdhelp, as the player's shell has them.
+        script = ('cd "$1" && env -u DISPLAY -u WAYLAND_DISPLAY -u ZDH_GRAPHICS '
+                  'ZDH_SPEAKER=off ZDH_SCREENSHOT="$2" "$3"; echo $? > "$4"; stty -a > "$5"')
+        self.command = ["sh", "-c", script, "sh", self.workdir, self.frame_png, zdhelp,
+                        self.status, self.stty]
 
 
 def main():
     zdhelp, fixture, dbdump = (os.path.abspath(a) for a in sys.argv[1:4])
+    case = CASES[sys.argv[4] if len(sys.argv) > 4 else "build_order"]
     for tool in ("Xvfb", "xdotool", "xterm"):
         if not shutil.which(tool):
             print("SKIP: %s is not installed (scripts/setup installs it)" % tool)
             return SKIP
     tmp = tempfile.mkdtemp(prefix="zdh-sixel-")
-    workdir = os.path.join(tmp, "game")
-    os.mkdir(workdir)
-    subprocess.run([fixture, workdir], check=True)
-    frame_png = os.path.join(tmp, "map.png")
-    status = os.path.join(tmp, "exit-status")
-    screen = Screen(tmp)
-    # What a player over SSH has: a terminal and no display (the terminal's own DISPLAY
-    # is not the planner's).
-    script = ('cd "$1" && env -u DISPLAY -u WAYLAND_DISPLAY -u ZDH_GRAPHICS '
-              'ZDH_SPEAKER=off ZDH_SCREENSHOT="$2" "$3"; echo $? > "$4"')
-    command = ["sh", "-c", script, "sh", workdir, frame_png, zdhelp, status]
+    run = Run(zdhelp, fixture, tmp)
+    screen = run.screen
     try:
-        too_small(screen, command, status)
-        os.remove(status)
-        build_order_on_the_map(screen, command, status, frame_png)
+        ordered = case(run)
     finally:
         if os.environ.get("ZDH_KEEP_SCREEN"):
             shutil.copy(os.path.join(tmp, "Xvfb_screen0"), os.environ["ZDH_KEEP_SCREEN"])
             if screen.log:
                 shutil.copy(screen.log, os.environ["ZDH_KEEP_SCREEN"] + ".log")
         screen.close()
-    out = subprocess.run([dbdump], cwd=workdir, check=True, stdout=subprocess.PIPE,
-                         text=True).stdout
+    if ordered:
+        out = subprocess.run([dbdump], cwd=run.workdir, check=True, stdout=subprocess.PIPE,
+                             text=True).stdout
+        planet = next(line for line in out.splitlines() if line.startswith("planet 1 "))
+        assert "Status=1" in planet and "Builds=4,0,2,0,0,0,0,0,0" in planet, planet
     shutil.rmtree(tmp, ignore_errors=True)
-    planet = next(line for line in out.splitlines() if line.startswith("planet 1 "))
-    assert "Status=1" in planet and "Builds=4,0,2,0,0,0,0,0,0" in planet, planet
-    print("sixel map: build order through the map in xterm")
+    print("sixel map: %s in xterm" % case.__name__)
     return 0
 
 
