@@ -145,25 +145,13 @@ void ExitMsg() {
   Bugle();
 }
 
-namespace {
-
-// "preview", in any case, as the first argument.
-bool IsPreview(const char* arg) {
-  const char* word = "preview";
-  for (; *arg && *word; ++arg, ++word)
-    if (std::tolower(static_cast<unsigned char>(*arg)) != *word) return false;
-  return !*arg && !*word;
-}
-
-}  // namespace
-
 int DriverMain(int argc, char** argv) {
   CatchBreak();
   ClearTables();
   // The kept turns and the preview only read, so they run beside any other program; no
   // configuration is loaded, made or saved for the kept turns.
   if (argc >= 2 && IsWord(argv[1], "history")) return HistoryCommand(argc, argv);
-  if (argc >= 2 && IsPreview(argv[1])) {  // reads the files, writes none, opens no line
+  if (argc >= 2 && IsWord(argv[1], "preview")) {  // reads the files, writes none, opens no line
     PreviewOn = 1;
     bool json = false;
     for (int i = 2; i < argc; ++i) {

@@ -1,9 +1,10 @@
 #include "gameyear.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
+#include "abandon.h"
+#include "builder/capture.h"
 #include "conio.h"
 #include "keyboard.h"
 #include "modem.h"
@@ -13,18 +14,8 @@ namespace {
 
 constexpr std::size_t MaxLine = 80;
 
-// The decimal number at a column: blanks skipped, an optional sign, 16 bits; 0 when none.
-int16_t NumberAt(const std::string& line, std::size_t column) {
-  std::size_t i = column;
-  if (i >= line.size()) return 0;
-  while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-  bool negative = false;
-  if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
-  unsigned value = 0;
-  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
-    value = (value * 10 + static_cast<unsigned>(line[i++] - '0')) & 0xFFFF;
-  if (negative) value = (0x10000 - value) & 0xFFFF;
-  return static_cast<int16_t>(value);
+int16_t NumberAt(const std::string& line, int column) {
+  return NumberIn(line.c_str(), static_cast<int>(line.size()), column);
 }
 
 }  // namespace
@@ -75,11 +66,5 @@ void CheckGameYear(int16_t gameYear) {
   cputs("N\r\n");
   textcolor(LIGHTGREEN);
   cputs("\r\nNo orders were sent; DATABASE.ZDH is as it was.\r\n");
-  if (File) {
-    std::fclose(File);
-    File = nullptr;
-  }
-  CloseModem();
-  std::fflush(stdout);
-  std::exit(1);
+  AbandonPhase();
 }

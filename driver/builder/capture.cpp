@@ -106,10 +106,11 @@ int GetPosition(int Start, char Ch) {
   return MaxPiece;
 }
 
-int16_t NumberAt(int Column) {
-  int len = LineLength();
-  if (Column < 0 || Column >= len) return 0;
-  const char* p = Line + Column;
+int16_t NumberAt(int Column) { return NumberIn(Line, LineLength(), Column); }
+
+int16_t NumberIn(const char* Text, int Length, int Column) {
+  if (Column < 0 || Column >= Length) return 0;
+  const char* p = Text + Column;
   while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';

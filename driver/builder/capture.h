@@ -27,6 +27,8 @@ void SkipLines(int n);
 int GetPosition(int Start, char Ch);
 // The decimal number that stands at Column (blanks skipped, optional sign), 16-bit; 0 if none.
 int16_t NumberAt(int Column);
+// The same for a line of its own: Text, Length characters long and terminated.
+int16_t NumberIn(const char* Text, int Length, int Column);
 
 // The characters of Line before its terminator.
 int LineLength();
