@@ -18,6 +18,7 @@
 #include "ctrlbreak.h"
 #include "display.h"
 #include "graphstate.h"
+#include "rawmode.h"
 #include "sixelencode.h"
 #include "sixelfit.h"
 #include "terminalinput.h"
@@ -86,11 +87,7 @@ void RestoreTerminal() {
 }
 
 void RawMode() {
-  termios raw = term.saved;
-  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
+  const termios raw = dosplat::RawModes(term.saved);
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 }
 

@@ -15,6 +15,7 @@
 #include "conio.h"
 #include "ctrlbreak.h"
 #include "keys.h"
+#include "rawmode.h"
 
 namespace dosplat {
 namespace {
@@ -39,11 +40,7 @@ void OnSignal(int sig) {
 // Raw keys from the terminal, its modes before kept for RestoreConsole.
 bool EnterRawMode() {
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return false;
-  struct termios raw = saved;
-  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
+  const struct termios raw = RawModes(saved);
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
   rawOn = true;
   return true;
