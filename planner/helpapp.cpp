@@ -281,23 +281,32 @@ int THelpApp::FleetOrdersBody(int Fleet, int& Index) {
 
 // The map takes the whole screen while it runs; the text screen comes back redrawn. When the
 // map cannot be shown, the player is told and goes on planning with nothing picked.
+namespace {
+
+// The graphics take the whole screen and give it back redrawn; the terminal's keys work them
+// as the window's do.
+template <typename Run>
+void OnTheGraphicsScreen(Run run) {
+  SuspendScreen();
+  dosplat::TakeConsole();
+  run();
+  dosplat::RestoreConsole();
+  ResumeScreen();
+}
+
+}  // namespace
+
 void THelpApp::GalaxyMap(int View, int Asset) {
   GalaxyMapHandOff(*this, View, Asset, [this](int view, int asset) {
-    SuspendScreen();
-    dosplat::TakeConsole();  // the terminal's keys work the map too
-    ZDGraph(view, asset);
-    dosplat::RestoreConsole();
-    ResumeScreen();
+    OnTheGraphicsScreen([&] { ZDGraph(view, asset); });
     if (MapProblem) Message("View Map", MapProblem);
   });
 }
 
-// The chart takes the whole screen as the map does, and gives it back redrawn.
 void THelpApp::HistoryChart() {
   GameIdentity game{MyOwnerId, MaxXCord};
   const TurnHistory history = ReadHistory(&game);
-  SuspendScreen();
-  const char* problem = HistoryChartRun(history);
-  ResumeScreen();
+  const char* problem = nullptr;
+  OnTheGraphicsScreen([&] { problem = HistoryChartRun(history); });
   if (problem) Message("History Chart", problem);
 }
