@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-std::vector<std::string> HistoryLines;
+#include "storedlines.h"
 
 namespace {
 
@@ -91,31 +91,19 @@ std::vector<std::string> HistoryYearLines(const KeptYear& year, const KeptYear* 
 }
 
 void FillHistoryList(const TurnHistory& history, const HISTORYDATA& data, DISPLAYPARMS& list) {
-  HistoryLines.clear();
   list.Heading1 = HistoryHeading1;
   list.Heading2 = HistoryHeading2;
-  list.PrintFcn = PrintHistoryLine;
-  for (const std::string& problem : history.Problems) HistoryLines.push_back(problem);
+  std::vector<std::string> lines = history.Problems;
   if (history.Years.empty())
-    HistoryLines.push_back("No turns kept yet: every input phase keeps its turn in history/.");
+    lines.push_back("No turns kept yet: every input phase keeps its turn in history/.");
   const std::size_t n = history.Years.size();
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = data.SortOrder == 1 ? k : n - 1 - k;
     const KeptYear* before = i > 0 ? &history.Years[i - 1] : nullptr;
     for (std::string& line : HistoryYearLines(history.Years[i], before))
-      HistoryLines.push_back(std::move(line));
+      lines.push_back(std::move(line));
   }
-  // A list window holds so many lines; the last one then says what is missing.
-  if (HistoryLines.size() > static_cast<std::size_t>(MaxDisplayLines)) {
-    HistoryLines.resize(MaxDisplayLines - 1);
-    HistoryLines.push_back(std::string(data.SortOrder == 1 ? "Later" : "Earlier") +
-                           " years are not listed: more lines than a listing holds.");
-  }
-  for (std::size_t i = 0; i < HistoryLines.size(); ++i) list.Append(static_cast<int>(i));
-}
-
-void PrintHistoryLine(char* Line, int Item) {
-  const std::string& text =
-      Item >= 0 && static_cast<std::size_t>(Item) < HistoryLines.size() ? HistoryLines[Item] : "";
-  std::snprintf(Line, maxLineLength + 1, "%s", text.c_str());
+  ListStoredLines(list, std::move(lines),
+                  std::string(data.SortOrder == 1 ? "Later" : "Earlier") +
+                      " years are not listed: more lines than a listing holds.");
 }

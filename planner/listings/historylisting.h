@@ -15,8 +15,6 @@ struct HISTORYDATA {
 extern const char* const HistoryHeading1;
 extern const char* const HistoryHeading2;
 
-// The lines the listing shows; the list record's items index them.
-extern std::vector<std::string> HistoryLines;
 
 // Lines of one year: the player's own, then the other owners'. `before` is the kept year
 // before it, or null for the first.
@@ -24,4 +22,3 @@ std::vector<std::string> HistoryYearLines(const KeptYear& year, const KeptYear* 
 
 // The entries left out come first, one line each; then the years in the chosen order.
 void FillHistoryList(const TurnHistory& history, const HISTORYDATA& data, DISPLAYPARMS& list);
-void PrintHistoryLine(char* Line, int Item);

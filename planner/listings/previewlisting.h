@@ -8,4 +8,3 @@ extern const char PreviewHeading[];
 
 // Works the orders out now and lists their lines; each window keeps the lines it opened with.
 void FillPreviewList(DISPLAYPARMS& list);
-void PrintPreviewLine(char* Line, int Item);

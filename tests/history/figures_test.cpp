@@ -217,6 +217,19 @@ TEST(HistoryListing, AHistoryLongerThanAListingEndsWithANote) {
   EXPECT_EQ(std::string(line), "Earlier years are not listed: more lines than a listing holds.");
 }
 
+// A window opened before keeps its lines when the listing is opened again in another order.
+TEST(HistoryListing, EachWindowKeepsItsOwnLines) {
+  const TurnHistory h = TwoYears();
+  DISPLAYPARMS newest, oldest;
+  FillHistoryList(h, HISTORYDATA{0}, newest);
+  FillHistoryList(h, HISTORYDATA{1}, oldest);
+  char line[maxLineLength + 1];
+  newest.PrintFcn(line, newest.ItemList[0]);
+  EXPECT_EQ(std::string(line).substr(0, 4), "3005");
+  oldest.PrintFcn(line, oldest.ItemList[0]);
+  EXPECT_EQ(std::string(line).substr(0, 4), "3004");
+}
+
 TEST(HistoryListing, NoKeptYearsSaysSo) {
   DISPLAYPARMS list;
   FillHistoryList(TurnHistory{}, HISTORYDATA{}, list);
