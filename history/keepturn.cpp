@@ -7,6 +7,7 @@
 #include "dosdir.h"
 #include "gzipbytes.h"
 #include "safefile.h"
+#include "wholefile.h"
 
 const char* const HistoryDir = "history";
 const char* const KeptFiles[3] = {"INPUT.ZDH", "REPORT.ZDH", "DATABASE.ZDH"};
@@ -21,17 +22,6 @@ std::string Reason(const std::string& what, int error) {
   return what + " (" + std::strerror(error) + ")";
 }
 
-bool ReadWhole(const char* name, std::string& out) {
-  std::FILE* f = std::fopen(name, "rb");
-  if (!f) return false;
-  out.clear();
-  char buf[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  const bool good = !std::ferror(f);
-  std::fclose(f);
-  return good;
-}
 
 // Removes a directory and the files in it (an entry holds no directories).
 void RemoveEntry(const std::string& dir) {

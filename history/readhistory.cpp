@@ -8,24 +8,13 @@
 #include "dosdir.h"
 #include "gzipbytes.h"
 #include "keepturn.h"
+#include "wholefile.h"
 
 namespace {
 
 // Far more than the largest database the limits allow.
 constexpr std::size_t MaxDatabaseBytes = 1 << 20;
 
-bool ReadWhole(const std::string& name, std::string& out) {
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) return false;
-  out.clear();
-  char buf[1 << 15];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && out.size() <= MaxDatabaseBytes)
-    out.append(buf, n);
-  const bool good = !std::ferror(f);
-  std::fclose(f);
-  return good;
-}
 
 // An entry's name is its year: digits only. Anything else under history/ is not an entry.
 int EntryYear(const char* name) {
@@ -47,7 +36,7 @@ struct Entry {
 bool CurrentGame(GameIdentity& game) {
   std::string bytes, why;
   KeptBase base;
-  if (!ReadWhole("DATABASE.ZDH", bytes) || !ParseKeptBase(bytes, base, &why)) return false;
+  if (!ReadWhole("DATABASE.ZDH", bytes, MaxDatabaseBytes) || !ParseKeptBase(bytes, base, &why)) return false;
   game = GameIdentity{base.OwnerId, base.MaxXCord};
   return true;
 }
@@ -67,7 +56,7 @@ TurnHistory ReadHistory(const GameIdentity* game) {
     const std::string path = KeptPath(years[i], "DATABASE.ZDH");
     std::string packed, bytes, why;
     Entry e{years[i], {}};
-    if (!ReadWhole(path, packed))
+    if (!ReadWhole(path, packed, MaxDatabaseBytes))
       why = "its database is missing";
     else if (!GunzipBytes(packed, bytes, MaxDatabaseBytes))
       why = "its database is damaged";
