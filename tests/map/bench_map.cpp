@@ -4,14 +4,13 @@
 // measure the CPU of an idle map; it ends on Esc. With --sixel: the same map run as sixel
 // pictures in the terminal, for scripts/bench-sixel.
 // Usage: zdh_map_bench [redraws] | zdh_map_bench --window | zdh_map_bench --sixel
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "benchsupport.h"
 #include "galaxy.h"
 #include "labels.h"
 #include "mapstate.h"
@@ -21,18 +20,7 @@
 #include "planets.h"
 #include "zdgraph.h"
 
-[[noreturn]] void ErrorExit(const char* Text) {
-  std::fprintf(stderr, "%s\n", Text);
-  std::exit(3);
-}
-
 namespace {
-
-double CpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 void Redraw() {
   DrawMap(0);
@@ -63,9 +51,9 @@ int main(int argc, char** argv) {
   Redraw();  // the fonts are read once, before timing
   std::vector<double> ms;
   for (int i = 0; i < rounds; ++i) {
-    const double start = CpuMs();
+    const double start = zdtest::CpuMs();
     Redraw();
-    ms.push_back(CpuMs() - start);
+    ms.push_back(zdtest::CpuMs() - start);
   }
   std::sort(ms.begin(), ms.end());
   std::printf("full redraw (45 x 45 galaxy, 125 planets with names and both productions, "

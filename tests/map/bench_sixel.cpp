@@ -3,14 +3,13 @@
 // as the terminal gets it (libsixel), at its own size and twice as large: CPU time (the median
 // of many encodings) and bytes.
 // Usage: zdh_sixel_bench [encodings]
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "galaxy.h"
 #include "graphstate.h"
 #include "labels.h"
@@ -19,21 +18,6 @@
 #include "overlays.h"
 #include "planets.h"
 #include "sixelencode.h"
-
-[[noreturn]] void ErrorExit(const char* Text) {
-  std::fprintf(stderr, "%s\n", Text);
-  std::exit(3);
-}
-
-namespace {
-
-double CpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 51;
@@ -58,9 +42,9 @@ int main(int argc, char** argv) {
     std::size_t bytes = encoder.Encode(g.fb, rgb, scale, 0, 0, w, h).size();
     std::vector<double> ms;
     for (int i = 0; i < rounds; ++i) {
-      const double start = CpuMs();
+      const double start = zdtest::CpuMs();
       bytes = encoder.Encode(g.fb, rgb, scale, 0, 0, w, h).size();
-      ms.push_back(CpuMs() - start);
+      ms.push_back(zdtest::CpuMs() - start);
     }
     std::sort(ms.begin(), ms.end());
     std::printf("sixel picture of the whole frame (45 x 45 galaxy, 125 planets with names and "

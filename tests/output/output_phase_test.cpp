@@ -54,17 +54,22 @@ std::string ChangesOutside(const std::string& before, const std::string& after, 
   return outside;
 }
 
-TEST(OutputPhase, OrdersOfEveryKindReachTheGame) {
-  zdtest::ScratchDir dir;
-  zdtest::WriteConfig();
-  SimGame game;  // its new game is replaced by the turn's state
+// The turn of every kind in the tables and DATABASE.ZDH, with its orders; the file's bytes.
+std::string WriteEveryKindDatabase() {
   Turn turn = zdtest::EveryKind();
   turn.WriteState();
   turn.ToTables();
   zdtest::EveryKindOrders(/*detachedRoe=*/true);
   SaveBase();
   LoadBase();  // for Fleet1Position
-  const std::string before = ReadFile("DATABASE.ZDH");
+  return ReadFile("DATABASE.ZDH");
+}
+
+TEST(OutputPhase, OrdersOfEveryKindReachTheGame) {
+  zdtest::ScratchDir dir;
+  zdtest::WriteConfig();
+  SimGame game;  // its new game is replaced by the turn's state
+  const std::string before = WriteEveryKindDatabase();
 
   OutputRun run = zdtest::RunOutput(game);
   ASSERT_EQ(run.status, 0) << run.screen;
@@ -157,13 +162,7 @@ namespace {
 TEST(OutputPhase, AHangUpOrTerminationLeavesTheDatabaseWhole) {
   auto prepare = [] {
     zdtest::WriteConfig();
-    Turn turn = zdtest::EveryKind();
-    turn.WriteState();
-    turn.ToTables();
-    zdtest::EveryKindOrders(/*detachedRoe=*/true);
-    SaveBase();
-    LoadBase();  // for Fleet1Position
-    return ReadFile("DATABASE.ZDH");
+    return WriteEveryKindDatabase();
   };
   std::string before, whole;
   {

@@ -121,6 +121,18 @@ def quit_planner(session):
     assert session.wait_exit() == 0
 
 
+def line_modes_restored(stty, what="stty did not run", deadline=None):
+    """Waits for `stty -a`'s report in the file stty: the line is back in its cooked modes."""
+    if deadline is None:
+        deadline = time.monotonic() + TIMEOUT
+    while not os.path.exists(stty) or not open(stty).read():
+        assert time.monotonic() < deadline, what
+        time.sleep(0.1)
+    modes = open(stty).read().split()
+    for mode in ("icanon", "echo", "isig"):
+        assert mode in modes, (mode, modes)
+
+
 def started(session):
     return session.wait_for(lambda rows: rows[0].startswith(" Control ")
                             and "F1 Help" in rows[24], "the menu bar and status line")

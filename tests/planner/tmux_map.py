@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "graphics"))
-from tmux_e2e import TIMEOUT, Session, confirm_homeworld_order, started  # noqa: E402
+from tmux_e2e import TIMEOUT, Session, confirm_homeworld_order, line_modes_restored, started  # noqa: E402,E501
 from tmux_fleet_orders import TOP, database, field_text, open_fleet, quit_planner, type_field  # noqa: E402,E501
 from window_test import read_png, rgb  # noqa: E402
 
@@ -360,14 +360,8 @@ def case_map_then_shell(zdhelp, dbdump, workdir, display):
         s.keys("M-c")
         s.wait_text("Shell to DOS")
         s.keys("h")
-        deadline = time.monotonic() + TIMEOUT
-        while not os.path.exists(stty) or not open(stty).read():
-            assert time.monotonic() < deadline, "the shell did not run"
-            time.sleep(0.1)
+        line_modes_restored(stty, "the shell did not run")
         started(s)
-        modes = open(stty).read().split()
-        for mode in ("icanon", "echo", "isig"):
-            assert mode in modes, (mode, modes)
         quit_planner(s)
 
 
@@ -396,12 +390,7 @@ def map_signalled(zdhelp, dbdump, workdir, display, sig):
         while display.xdotool("search", "--classname", "zdhelp", check=False):
             assert time.monotonic() < deadline, "the map window stayed"
             time.sleep(0.1)
-        while not os.path.exists(stty) or not open(stty).read():
-            assert time.monotonic() < deadline, "stty did not run"
-            time.sleep(0.1)
-        modes = open(stty).read().split()
-        for mode in ("icanon", "echo", "isig"):
-            assert mode in modes, (mode, modes)
+        line_modes_restored(stty, deadline=deadline)
     out = subprocess.run([dbdump], cwd=workdir, check=True, stdout=subprocess.PIPE,
                          text=True).stdout
     planet = next(line for line in out.splitlines() if line.startswith("planet 1 "))

@@ -15,7 +15,8 @@ import sys
 import tempfile
 import time
 
-from tmux_e2e import TIMEOUT, Session, confirm_homeworld_order, read_database, started
+from tmux_e2e import (TIMEOUT, Session, confirm_homeworld_order, line_modes_restored,
+                      read_database, started)
 
 BREAK_STATUS = 4
 STOPPED = "zdhelp: stopped by a signal; the orders confirmed so far are in DATABASE.ZDH."
@@ -47,13 +48,7 @@ def signalled(zdhelp, dbdump, workdir, sig, in_dialog, times=1):
         assert s.wait_exit() == BREAK_STATUS
         rows = s.wait_text(STOPPED)
         assert not any(r.startswith(" Control ") for r in rows), "\n".join(rows)
-        deadline = time.monotonic() + TIMEOUT
-        while not os.path.exists(stty) or not open(stty).read():
-            assert time.monotonic() < deadline, "stty did not run"
-            time.sleep(0.1)
-        modes = open(stty).read().split()
-        for mode in ("icanon", "echo", "isig"):
-            assert mode in modes, (mode, modes)
+        line_modes_restored(stty)
     expect_saved(dbdump, workdir, before)
 
 

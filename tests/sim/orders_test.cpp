@@ -17,6 +17,12 @@ State Game() {
   return NewGame(o);
 }
 
+// The fleet menu and its prompt.
+void AtFleetCommand(Peer& p) {
+  p.WaitFor("FLEET COMMAND");
+  p.WaitFor("->");
+}
+
 void Leave(Peer& p) {
   p.Send("q;y\r");
   p.WaitFor("back to");
@@ -84,12 +90,10 @@ TEST(Orders, FleetOrdersAsTheOutputPhaseGivesThem) {
     Peer p(s, Switches{});
     ToMainCommand(p);
     p.Send("f\r");
-    p.WaitFor("FLEET COMMAND");
-    p.WaitFor("->");
+    AtFleetCommand(p);
     // Load one transport of fleet 2.
     p.Send("l;2;1;\r;\r");
-    p.WaitFor("FLEET COMMAND");
-    p.WaitFor("->");
+    AtFleetCommand(p);
     // Detach one battleship and two destroyers from fleet 1: answers for BB, CA, DD.
     p.Send("d;1;");
     p.Send("1;0;2;");
@@ -100,8 +104,7 @@ TEST(Orders, FleetOrdersAsTheOutputPhaseGivesThem) {
     newNumber = p.GetNumber();
     if (p.LookFor("ROE for this fleet", "Press Return")) { p.Send("7\r"); p.WaitFor("Press Return"); }
     p.Send("\r");
-    p.WaitFor("FLEET COMMAND");
-    p.WaitFor("->");
+    AtFleetCommand(p);
     // Move fleet 1 to (3,4), checking the summary.
     p.Send("o;1;1;");
     p.Send("3;4;");
@@ -114,14 +117,12 @@ TEST(Orders, FleetOrdersAsTheOutputPhaseGivesThem) {
       p.Send("\r");
     }
     p.Send("\r");
-    p.WaitFor("FLEET COMMAND");
-    p.WaitFor("->");
+    AtFleetCommand(p);
     p.Send("c;r;1\r");
     if (p.LookFor("indicates the ROE", "lacks the firepower")) p.Send("9\r");
     p.WaitFor("Press Return");
     p.Send("\r");
-    p.WaitFor("FLEET COMMAND");
-    p.WaitFor("->");
+    AtFleetCommand(p);
     p.Send("q\r");
     p.WaitFor("MAIN COMMAND");
     p.Send("f;s;m;1;9;9;y;y;q;q\r");
@@ -157,8 +158,7 @@ TEST(Orders, ASummaryThatDoesNotShowTheOrderLeavesTheOldOrders) {
     Peer p(s, sw);
     ToMainCommand(p);
     p.Send("f\r");
-    p.WaitFor("FLEET COMMAND");
-    p.WaitFor("->");
+    AtFleetCommand(p);
     for (bool* proceedFirst : {&first, &second}) {
       p.Send("o;1;3;5;6;\r");
       if (p.LookForMany({"wish to merge", "ROE", "speed for this", "this year"}) <= 2) p.Send("\r");
@@ -166,8 +166,7 @@ TEST(Orders, ASummaryThatDoesNotShowTheOrderLeavesTheOldOrders) {
       *proceedFirst = p.LookFor("Proceed", "(5,6)");
       p.Send("\r");
       p.Send("\r");
-      p.WaitFor("FLEET COMMAND");
-      p.WaitFor("->");
+      AtFleetCommand(p);
     }
     p.Send("q\r");
     p.WaitFor("MAIN COMMAND");
@@ -235,8 +234,7 @@ TEST(Orders, AGuardOrderOfADetachedFleetInASystemTakesAYear) {
     Peer p(s, Switches{});
     ToMainCommand(p);
     p.Send("f\r");
-    p.WaitFor("FLEET COMMAND");
-    p.WaitFor("->");
+    AtFleetCommand(p);
     p.Send("d;1;1;0;0;0;0;0;0;\r");
     int seg;
     while ((seg = p.LookForMany({"Creating the", "speed for this fle", "Perform this Detach"})) >= 2) p.Send("\r");
@@ -244,8 +242,7 @@ TEST(Orders, AGuardOrderOfADetachedFleetInASystemTakesAYear) {
     int made = p.GetNumber();
     if (p.LookFor("ROE for this fleet", "Press Return")) { p.Send("\r"); p.WaitFor("Press Return"); }
     p.Send("\r");
-    p.WaitFor("FLEET COMMAND");
-    p.WaitFor("->");
+    AtFleetCommand(p);
     p.Send("o;" + std::to_string(made) + ";4;" + std::to_string(base.num) + ";\r");
     p.WaitFor("NEW ORDERS:");
     p.WaitFor("arriving in");
@@ -253,8 +250,7 @@ TEST(Orders, AGuardOrderOfADetachedFleetInASystemTakesAYear) {
     p.WaitFor("Proceed");
     p.Send("\r");
     p.Send("\r");
-    p.WaitFor("FLEET COMMAND");
-    p.WaitFor("->");
+    AtFleetCommand(p);
     p.Send("q\r");
     p.WaitFor("MAIN COMMAND");
     Leave(p);
@@ -268,16 +264,14 @@ TEST(Orders, AGuardOrderOfADetachedFleetInASystemTakesAYear) {
 TEST(Orders, GuardsAndJoinsFollowTheirTargetsNewOrderInEitherSequence) {
   auto fleetOrder = [](Peer& p, int fleet, const std::string& mission, const std::string& summary) {
     p.Send("f\r");
-    p.WaitFor("FLEET COMMAND");
-    p.WaitFor("->");
+    AtFleetCommand(p);
     p.Send("o;" + std::to_string(fleet) + ";" + mission + "\r");
     if (p.LookForMany({"wish to merge", "ROE", "speed for this", "this year"}) <= 2) p.Send("\r");
     EXPECT_TRUE(p.LookFor("NEW ORDERS:", "Press Return"));
     EXPECT_FALSE(p.LookFor("Proceed", summary));
     p.Send("\r");
     p.Send("\r");
-    p.WaitFor("FLEET COMMAND");
-    p.WaitFor("->");
+    AtFleetCommand(p);
     p.Send("q\r");
     p.WaitFor("MAIN COMMAND");
     p.WaitFor("->");
