@@ -78,8 +78,16 @@ class Display:
     def screenshot(self, path):
         """The whole X screen as (width, height, rows of RGB bytes), read from Xvfb's screen
         file (XWD, 32 bits a pixel); the file is kept at `path` for a look afterwards."""
-        with open(os.path.join(self.fbdir, "Xvfb_screen0"), "rb") as f:
-            data = f.read()
+        # The file is the live screen: it is read until two reads agree, so that a picture
+        # the server is drawing just then is not taken half done.
+        data = None
+        for _ in range(50):
+            with open(os.path.join(self.fbdir, "Xvfb_screen0"), "rb") as f:
+                again = f.read()
+            if again == data:
+                break
+            data = again
+            time.sleep(0.05)
         with open(path, "wb") as f:
             f.write(data)
         fields = struct.unpack(">25I", data[:100])
