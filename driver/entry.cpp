@@ -9,6 +9,7 @@
 #include "conio.h"
 #include "gamedirectory.h"
 #include "keyboard.h"
+#include "receipt.h"
 #include "zdhinout.h"
 
 namespace {
@@ -151,6 +152,7 @@ int DriverMain(int argc, char** argv) {
   // The kept turns and the preview only read, so they run beside any other program; no
   // configuration is loaded, made or saved for the kept turns.
   if (argc >= 2 && IsWord(argv[1], "history")) return HistoryCommand(argc, argv);
+  if (argc >= 2 && IsWord(argv[1], "receipt")) return ReceiptCommand();  // reads RECEIPT.ZDH only
   if (argc >= 2 && IsWord(argv[1], "preview")) {  // reads the files, writes none, opens no line
     PreviewOn = 1;
     bool json = false;
@@ -172,7 +174,7 @@ int DriverMain(int argc, char** argv) {
   ConfigRead = true;
   if (argc < 2) {
     Prompt();
-    return 0;
+    return PhaseStatus;
   }
   char arg[16] = {};
   std::size_t n = std::strlen(argv[1]);
@@ -187,5 +189,5 @@ int DriverMain(int argc, char** argv) {
     IssueOrders();
   else
     ErrorExit("Invalid agrument.  Must be input or output.");
-  return 0;
+  return PhaseStatus;
 }

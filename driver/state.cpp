@@ -7,4 +7,5 @@ char InputLine[20];
 int FileOutOn = 0;
 int PreviewOn = 0;
 bool ConfigRead = false;
+int PhaseStatus = 0;
 void (*CloseModemOnError)() = nullptr;

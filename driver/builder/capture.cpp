@@ -37,11 +37,11 @@ bool Available() {
 
 }  // namespace
 
-bool OpenCapture() {
+bool OpenCapture(const char* name) {
   Filled = Next = 0;
   Ended = false;
   std::memset(Line, 0, sizeof Line);
-  File = std::fopen("INPUT.ZDH", "rb");
+  File = std::fopen(name, "rb");
   return File != nullptr;
 }
 

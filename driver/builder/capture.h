@@ -7,8 +7,9 @@
 // The current line of the capture: at most 80 characters, its line feed included.
 extern char Line[81];
 
-// Opens INPUT.ZDH as DOS text into File; false when it cannot be opened.
-bool OpenCapture();
+// Opens the capture (INPUT.ZDH, or a file recorded the same way) as DOS text into File; false
+// when it cannot be opened.
+bool OpenCapture(const char* name = "INPUT.ZDH");
 // Closes the capture if it is open.
 void CloseCapture();
 
