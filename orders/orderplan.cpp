@@ -117,7 +117,7 @@ class Walk {
     keys.Add(ExpertModeKeys);
     Add("start", "", "Past the game's opening screens to its main command prompt" +
                          std::string(NumReptLines > 0 ? ", the turn's reports deleted" : ""),
-        keys, {"the reports and the messages it holds, each deleted"}, false, OpeningPauseMs);
+        keys, {"its reports and messages, each deleted"}, false, OpeningPauseMs);
     if (EnterCmdsOn != 0)
       Add("commands", "", "Your own commands at the main command prompt, until you press ESC",
           "", false);
@@ -137,7 +137,7 @@ class Walk {
       const std::string open = BuildKeys + (which ? CoordinateKeys(p) : std::string());
       const std::string subject = PlanetSubject(p);
       KeyPieces clear;
-      clear.Add(open + AbortBuildsKeys).Either(YesKeys, {""}).Add(BuildsClearedKeys);
+      clear.Add(open + AbortBuildsKeys).Either(YesKeys, {"", std::string(YesKeys) + YesKeys}).Add(BuildsClearedKeys);
       Add("clear", subject, subject + ": clear the build queue", clear,
           {"\"wish to abort\" only when the world builds something"});
       if (HasBuilds(p))
@@ -217,8 +217,7 @@ class Walk {
     Add("receipt", "",
         std::string("The game's ") + (tax ? "status report, " : "") +
             "starbase and fleet lists read back for the receipt",
-        keys, {"one Return for every page of the starbase list the game stops at",
-               "a \"non-stop\" question", "no starbases", "the fleet list's pages"}, false);
+        keys, {"the pages of its lists", "no starbases"}, false);
   }
 
   void End() { Add("end", "", "Leave the game", LeaveGameKeys, false); }
@@ -266,8 +265,7 @@ class Walk {
         Add("detach", subject,
             subject + ": " + DetachWords(made) + " (the game numbers it, " + std::to_string(next) +
                 " expected)",
-            keys, {"\"speed for this fleet\" or \"Perform this Detach\" taken as they come",
-                   "no question of the new fleet's ROE"});
+            keys, {"its speed or a confirmation", "no question of the ROE"});
         made.ZDFleet = static_cast<int16_t>(next++);
         from_[m] = f.ZDFleet;
       } else {
@@ -294,7 +292,7 @@ class Walk {
     }
     if (f.Mission == 14) {
       keys.Either("", {RendezvousKeys, ReturnKey});
-      questions.push_back("\"to rendezvous\" or \"will accomplish\" by the fleets at the place");
+      questions.push_back("\"to rendezvous\" or \"will accomplish\"");
     }
     if (f.Mission > 0) {
       // The journey: ROE or a merge asked, or the fleet arrives this year; or the speed asked.
@@ -304,7 +302,7 @@ class Walk {
       others.push_back(SpeedAnswerKeys(speed));
       for (const std::string& lower : LowerSpeeds(speed)) others.push_back(lower);
       keys.Either(asked ? ReturnKey : "", others);
-      questions.push_back("the journey at the fleet's speed in the game, or its speed asked");
+      questions.push_back("the journey at the fleet's speed in the game, or the speed");
     }
     if (f.Mission >= 0) keys.Add(ReturnKey);  // the game's summary of the new orders
     keys.Add(ReturnKey);

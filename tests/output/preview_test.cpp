@@ -225,14 +225,19 @@ TEST(Preview, AfterAnInterruptedPhaseOnlyTheOrdersStillToGiveAreShown) {
     EXPECT_NE(text.out.find(left), std::string::npos) << left << "\n" << text.out;
 
   // From the fleet commands on, the rerun types what the preview said. (Before them the first
-  // run changed what the game asks: its reports are deleted, a cleared queue is empty.)
+  // run changed what the game asks: its reports are deleted, a cleared queue is empty; the
+  // pages of the lists read back for the receipt are the game's own.)
   const std::string keys = JsonKeys(Preview("--json").out);
   OutputRun rerun = zdtest::RunOutput(game);
   ASSERT_EQ(rerun.status, 0) << rerun.screen;
   const std::string fleets = "q; f\r";
   ASSERT_NE(keys.find(fleets), std::string::npos);
   ASSERT_NE(rerun.received.find(fleets), std::string::npos);
-  EXPECT_EQ(keys.substr(keys.find(fleets)), rerun.received.substr(rerun.received.find(fleets)));
+  auto orders = [&](const std::string& k) {
+    const std::size_t from = k.find(fleets);
+    return k.substr(from, k.find("g; p; q\r", from) - from);
+  };
+  EXPECT_EQ(orders(keys), orders(rerun.received));
 }
 
 TEST(Preview, ADamagedDatabaseEndsItAsItEndsThePhase) {
