@@ -139,16 +139,12 @@ void EndReceiptFile(const std::vector<std::string>& lines) {
 
 PhaseReceipt TakeReceipt() {
   PhaseReceipt receipt;
-  if (OrdersGiven.empty()) {
-    receipt.lines = {"No orders were given."};
-    if (std::FILE* f = dosfopen(ReceiptFile, "wt")) std::fclose(f);
-    EndReceiptFile(receipt.lines);
-    KeepReceiptOfYear();
-    return receipt;
-  }
   if (!AnyListed()) {
-    Judgement none = JudgeOrders(OrdersGiven, FleetsAtStart, Fleets, ListedGame{});
-    receipt.lines = none.lines;
+    // Nothing the game's lists can show: no reading back.
+    if (OrdersGiven.empty())
+      receipt.lines = {"No orders were given."};
+    else
+      receipt.lines = JudgeOrders(OrdersGiven, FleetsAtStart, Fleets, ListedGame{}).lines;
     if (std::FILE* f = dosfopen(ReceiptFile, "wt")) std::fclose(f);
     EndReceiptFile(receipt.lines);
     KeepReceiptOfYear();

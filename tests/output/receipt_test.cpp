@@ -113,11 +113,7 @@ TEST(Receipt, NamesExactlyTheOrdersTheGameDidNotTake) {
 TEST(Receipt, ACleanTurnIsAllTakenAndKept) {
   zdtest::ScratchDir dir;
   SimGame game;
-  zdtest::WriteConfig();
-  zdtest::Turn turn = zdtest::EveryKind();
-  turn.WriteState();
-  turn.ToTables();
-  zdtest::EveryKindOrders(/*detachedRoe=*/true);
+  zdtest::EveryKindTables(/*detachedRoe=*/true);
   SaveBase();
   // The input phase's entry for the year.
   std::filesystem::create_directories("history/3012");
@@ -138,11 +134,7 @@ TEST(Receipt, ACleanTurnIsAllTakenAndKept) {
 TEST(Receipt, ARerunJudgesTheOrdersItGave) {
   zdtest::ScratchDir dir;
   SimGame game;
-  zdtest::WriteConfig();
-  zdtest::Turn turn = zdtest::EveryKind();
-  turn.WriteState();
-  turn.ToTables();
-  zdtest::EveryKindOrders(/*detachedRoe=*/false);
+  zdtest::EveryKindTables(/*detachedRoe=*/false);
   SaveBase();
   OutputRun cut = zdtest::RunDropped(game, 11);
   ASSERT_EQ(cut.game, 4) << "the game did not drop the line";

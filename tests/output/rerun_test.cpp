@@ -65,11 +65,7 @@ struct TurnToType {
 void PrintTo(const TurnToType& turn, std::ostream* os) { *os << turn.name; }
 
 void EveryKindTurn() {
-  zdtest::WriteConfig();
-  zdtest::Turn turn = zdtest::EveryKind();
-  turn.WriteState();
-  turn.ToTables();
-  zdtest::EveryKindOrders(/*detachedRoe=*/false);
+  zdtest::EveryKindTables(/*detachedRoe=*/false);
   SaveBase();
 }
 
