@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "dosdir.h"
 #include "dosfile.h"
@@ -181,6 +182,58 @@ TEST_F(KeepTurnTest, AHistoryThatIsNoDirectoryIsReported) {
   EXPECT_FALSE(zdtest::KeepWrittenTurn(3005, &problem));
   EXPECT_NE(problem.find("history/.3005.new"), std::string::npos) << problem;
   EXPECT_EQ(ReadFile("history"), "a file in the way");
+}
+
+// What each flush of a keep flushed (the path below the scratch directory) and whether the
+// year's entry held the new turn at that moment.
+struct KeepFlush {
+  std::string path;
+  bool newInPlace;
+};
+std::vector<KeepFlush> KeepFlushes;
+
+int NotingSync(int fd) {
+  char link[64], target[4096] = {};
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, target, sizeof target - 1);
+  std::string path = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : "?";
+  const std::string here = std::filesystem::current_path().string() + "/";
+  if (path.starts_with(here)) path = path.substr(here.size());
+  KeepFlushes.push_back({path, Gunzip(KeptPath(3005, "INPUT.ZDH")) == "new turn"});
+  return ::fsync(fd);
+}
+
+// Every kept file is on the disk before its entry's names are, the entry's names before it
+// takes the year's place, and the swap before the keep is done: one flush for each.
+TEST_F(KeepTurnTest, EachFileThenTheEntryThenHistoryIsFlushed) {
+  for (bool swaps : {true, false}) {
+    SCOPED_TRACE(swaps ? "names swapped in one step" : "the old entry steps aside");
+    std::filesystem::remove_all("history");
+    zdtest::WriteTurn(Turn("old turn", 40));
+    std::string problem;
+    ASSERT_TRUE(zdtest::KeepWrittenTurn(3005, &problem)) << problem;
+    zdtest::WriteTurn(Turn("new turn", 70));
+    if (!swaps)
+      ExchangeNames = [](const char*, const char*) {
+        errno = EINVAL;
+        return -1;
+      };
+    KeepFlushes.clear();
+    CommitHandle = NotingSync;
+    const bool kept = zdtest::KeepWrittenTurn(3005, &problem);
+    CommitHandle = CountingSync;
+    ExchangeNames = DefaultExchange;
+    ASSERT_TRUE(kept) << problem;
+    ASSERT_EQ(KeepFlushes.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(KeepFlushes[i].path, std::string("history/.3005.new/") + KeptFiles[i] + ".gz");
+      EXPECT_FALSE(KeepFlushes[i].newInPlace);
+    }
+    EXPECT_EQ(KeepFlushes[3].path, "history/.3005.new");
+    EXPECT_FALSE(KeepFlushes[3].newInPlace);
+    EXPECT_EQ(KeepFlushes[4].path, "history");
+    EXPECT_TRUE(KeepFlushes[4].newInPlace);
+  }
 }
 
 // A keep cut off where two directories cannot swap names leaves the year's new entry and its
