@@ -244,4 +244,33 @@ TEST(Announcement, GoesOutOnceInTheYearsEndingIn5) {
   }
 }
 
+// The player's switch: ZDH_ANNOUNCEMENT=off sends nothing in a year it is due and leaves the
+// year unmarked, so it goes out once the switch is back on.
+TEST(Announcement, TheSwitchTurnsItOff) {
+  struct Case {
+    const char* value;   // nullptr: not set
+    bool sent;
+  } cases[] = {{"off", false}, {"no", false}, {"on", true}, {"", true}, {nullptr, true}};
+  for (const Case& c : cases) {
+    zdtest::ScratchDir dir;
+    SCOPED_TRACE(c.value ? c.value : "(not set)");
+    if (c.value)
+      setenv("ZDH_ANNOUNCEMENT", c.value, 1);
+    else
+      unsetenv("ZDH_ANNOUNCEMENT");
+    WriteConfig(3005);
+    SimGame game("--seed 5 --year 3015");
+    PhaseRun run = c.sent ? RunInput(game, "--notices none", "Press any key to continue.\n\r", " ")
+                          : RunInput(game, "--notices none");
+    unsetenv("ZDH_ANNOUNCEMENT");
+    EXPECT_EQ(run.status, 0) << run.screen;
+    EXPECT_EQ(run.screen.find("issued once every ten years") != std::string::npos, c.sent);
+    EXPECT_EQ(run.screen.find("is turned off (ZDH_ANNOUNCEMENT)") != std::string::npos, !c.sent);
+    EXPECT_EQ(game.Dump("sent").empty(), !c.sent);
+    ClearTables();
+    LoadCFGData();
+    EXPECT_EQ(Year, c.sent ? 3015 : 3005);
+  }
+}
+
 }  // namespace
