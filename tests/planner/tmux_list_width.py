@@ -4,13 +4,9 @@ at 120 x 30, so their lines are not cut at 78 columns; the game's listings stay 
 
 Usage: tmux_list_width.py ZDHELP FIXTURE CASE
 """
-import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
-from tmux_e2e import Session, quit_planner
+from tmux_e2e import Session, quit_planner, run_case
 
 WIDTH, HEIGHT = 120, 30
 PREVIEW_HEADING = "The orders as the output phase would type them now (unsaved changes included)"
@@ -63,16 +59,5 @@ def case_own_listings(zdhelp, workdir):
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
-def main():
-    zdhelp, fixture, case = sys.argv[1:4]
-    workdir = tempfile.mkdtemp(prefix="zdh-e2e-")
-    try:
-        subprocess.run([fixture, workdir], check=True)
-        CASES[case](os.path.abspath(zdhelp), workdir)
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
-    print("ok", case)
-
-
 if __name__ == "__main__":
-    main()
+    run_case(CASES, sys.argv[1:])

@@ -5,14 +5,11 @@ negatives), so "4abc5" gives 45; what the fields hold is read back from DATABASE
 
 Usage: tmux_number_fields.py ZDHELP FIXTURE DBDUMP CASE
 """
-import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
-from tmux_e2e import Session, quit_planner, read_database, started
-from tmux_fleet_orders import field_text, open_fleet, type_field, tab_to
+from tmux_e2e import Session, quit_planner, read_database, started, run_case
+from tmux_build_orders import open_build_orders
+from tmux_fleet_orders import field_text, open_fleet, tab_to
 
 
 def build_field(rows, i):
@@ -20,36 +17,33 @@ def build_field(rows, i):
     return rows[7 + i][56:64].strip()
 
 
-def open_build_orders(s):
+def rate_field(rows):
+    """The text of the Change Tax Rate dialog's field, or None while it is not shown."""
+    row = next((r for r in rows if "Tax Rate:" in r), None)
+    return None if row is None else row.split("Tax Rate:")[1].split("\u2502")[0].strip()
+
+
+def open_rate(s):
     s.keys("M-p")
-    s.wait_text("Build Orders")
-    s.keys("b")
-    s.wait_text("Begin with")
-    s.keys("Enter")
-    return s.wait_text("Build Orders for Homeworld")
+    s.wait_text("Change Tax Rate")
+    s.keys("c")
+    s.wait_text("Tax Rate:")
+    s.keys("BSpace", "BSpace", "BSpace")
+    s.wait_for(lambda r: rate_field(r) == "", "the rate field emptied")
 
 
 def case_tax_rate_letters(zdhelp, workdir, dbdump):
     with Session(zdhelp, workdir, "rateletters") as s:
         started(s)
-        s.keys("M-p")
-        s.wait_text("Change Tax Rate")
-        s.keys("c")
-        s.wait_text("Tax Rate:")
-        s.keys("BSpace", "BSpace", "BSpace", "a", "b", "c", "-", "4", "a", "b", "c", "5")
-        rows = s.wait_for(lambda r: any("Tax Rate:" in x and x.split("Tax Rate:")[1].split()
-                                        [:1] == ["45"] for x in r), "45 in the rate field")
+        open_rate(s)
+        s.keys("a", "b", "c", "-", "4", "a", "b", "c", "5")
+        s.wait_for(lambda r: rate_field(r) == "45", "45 in the rate field")
         s.keys("Enter")
         s.wait_gone("Tax Rate:", "the rate dialog closed")
-        # Letters alone type nothing: the field stays empty and the rate is 0, as for an
-        # empty field, with nothing typed that says otherwise.
-        s.keys("M-p")
-        s.wait_text("Change Tax Rate")
-        s.keys("c")
-        s.wait_text("Tax Rate:")
-        s.keys("BSpace", "BSpace", "BSpace", "a", "b", "c", "7")
-        s.wait_for(lambda r: any("Tax Rate:" in x and x.split("Tax Rate:")[1].split()[:1]
-                                 == ["7"] for x in r), "only the 7 typed")
+        # Letters alone type nothing: only the 7 after them shows. Cancel keeps 45.
+        open_rate(s)
+        s.keys("a", "b", "c", "7")
+        s.wait_for(lambda r: rate_field(r) == "7", "only the 7 typed")
         s.keys("Escape")
         s.wait_gone("Tax Rate:", "the rate dialog cancelled")
         quit_planner(s)
@@ -119,16 +113,5 @@ def case_fleet_minus(zdhelp, workdir, dbdump):
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
-def main():
-    zdhelp, fixture, dbdump, case = sys.argv[1:5]
-    workdir = tempfile.mkdtemp(prefix="zdh-e2e-")
-    try:
-        subprocess.run([fixture, workdir], check=True)
-        CASES[case](os.path.abspath(zdhelp), workdir, os.path.abspath(dbdump))
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
-    print("ok", case)
-
-
 if __name__ == "__main__":
-    main()
+    run_case(CASES, sys.argv[1:])
