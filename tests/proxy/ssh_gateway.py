@@ -57,16 +57,20 @@ def fingerprint(pubkey):
 
 
 class Sshd:
-    def __init__(self, root, bin_dir, password):
+    """pam: the password by keyboard-interactive, through PAM's pam_unix (a PAM service file
+    of the namespace's own), instead of sshd's own password method."""
+    def __init__(self, root, bin_dir, password, pam=False):
         self.root = root
         self.port = free_port()
         self.game = os.path.join(root, "game")
-        os.makedirs(self.game)
+        os.makedirs(self.game, exist_ok=True)
         self.hostkey = os.path.join(root, "hostkey")
         for key in (self.hostkey, os.path.join(root, "otherkey")):
-            subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", key], check=True)
+            if not os.path.exists(key):
+                subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", key], check=True)
         home = os.path.join(root, "sshhome")
-        os.makedirs(home)
+        os.makedirs(home, exist_ok=True)
+        name = "pam" if pam else "sshd"
         window = os.path.join(root, "window.sh")
         with open(window, "w") as f:
             f.write('#!/bin/sh\necho "term=$TERM size=$(stty size)"\n'
@@ -85,26 +89,34 @@ class Sshd:
         for user in users:
             passwd += "%s:x:0:0:zdhproxy test:%s:/bin/sh\n" % (user, home)
             shadow += "%s:%s:19000:0:99999:7:::\n" % (user, hashed)
-        self.passwd, self.shadow = os.path.join(root, "passwd"), os.path.join(root, "shadow")
+        self.passwd, self.shadow = os.path.join(root, name + ".passwd"), os.path.join(root, name + ".shadow")
         with open(self.passwd, "w") as f:
             f.write(passwd)
         with open(os.open(self.shadow, os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
             f.write(shadow)
-        config = os.path.join(root, "sshd_config")
+        config = os.path.join(root, name + "_config")
         with open(config, "w") as f:
             f.write("Port %d\nListenAddress 127.0.0.1\nHostKey %s\nPidFile %s\n"
-                    "UsePAM no\nPasswordAuthentication yes\nKbdInteractiveAuthentication no\n"
+                    "UsePAM %s\nPasswordAuthentication %s\nKbdInteractiveAuthentication %s\n"
                     "PubkeyAuthentication yes\nAuthorizedKeysFile none\nPermitRootLogin yes\n"
                     "StrictModes no\nAllowUsers zdplayer zdwindow\nUseDNS no\nPrintMotd no\n"
                     "PrintLastLog no\nLogLevel VERBOSE\n"
-                    % (self.port, self.hostkey, os.path.join(root, "sshd.pid")))
+                    % (self.port, self.hostkey, os.path.join(root, name + ".pid"),
+                       "yes" if pam else "no", "no" if pam else "yes", "yes" if pam else "no"))
             for user, command in users.items():
                 f.write("Match User %s\n  ForceCommand %s\n" % (user, command))
         # /run/sshd is where sshd drops its privileges; a tmpfs of the namespace when missing.
         run = "" if os.path.isdir("/run/sshd") else "mount -t tmpfs tmpfs /run && mkdir /run/sshd && "
-        script = ("mount --bind %s /etc/passwd && mount --bind %s /etc/shadow && %sexec %s -D -e -f %s"
-                  % (sh_quote(self.passwd), sh_quote(self.shadow), run, SSHD, sh_quote(config)))
-        self.log = os.path.join(root, "sshd.log")
+        binds = [(self.passwd, "/etc/passwd"), (self.shadow, "/etc/shadow")]
+        if pam:
+            service = os.path.join(root, "pam.sshd")
+            with open(service, "w") as f:
+                f.write("auth required pam_unix.so\naccount required pam_unix.so\n"
+                        "session required pam_permit.so\npassword required pam_deny.so\n")
+            binds.append((service, "/etc/pam.d/sshd"))
+        script = "".join("mount --bind %s %s && " % (sh_quote(a), b) for a, b in binds)
+        script += "%sexec %s -D -e -f %s" % (run, SSHD, sh_quote(config))
+        self.log = os.path.join(root, name + ".log")
         self.proc = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c", script],
                                      stdout=subprocess.DEVNULL, stderr=open(self.log, "w"),
                                      start_new_session=True)
@@ -234,6 +246,8 @@ def case_terminal(bin_dir, sshd, root, password):
         s.keys("q")
         status = s.wait_exit()
         assert status == 0, (status, "\n".join(s.screen()))
+    with open(sshd.log) as f:
+        assert "Accepted password for zdplayer" in f.read(), "not by password"
     known = os.path.join(home, ".ssh", "known_hosts")
     with open(known) as f:
         assert sshd.known_line().split()[2] in f.read(), "the accepted key is not in " + known
@@ -315,6 +329,39 @@ def case_wrong_password(bin_dir, sshd, root):
     print("ok a wrong password or none: the login refused, status 7")
 
 
+def case_keyboard_interactive(bin_dir, root, password, password_file):
+    """PAM's questions: the password answers the hidden one; a wrong one is refused."""
+    sshd = Sshd(root, bin_dir, password, pam=True)
+    try:
+        known = os.path.join(root, "pam_known_hosts")
+        with open(known, "w") as f:
+            f.write(sshd.known_line())
+        r = unattended(bin_dir, ["--known-hosts", known, "--password-command", "echo not-the-password",
+                                 sshd.url("zdwindow")], sshd.game)
+        assert r.returncode == 7 and "wrong" in r.stderr, (r.returncode, r.stderr)
+        proc = subprocess.Popen(["setsid", "-w", os.path.join(bin_dir, "zdhproxy"), "--known-hosts", known,
+                                 "--password-command", "cat " + sh_quote(password_file), sshd.url("zdwindow")],
+                                cwd=sshd.game, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+        try:
+            for line in proc.stdout:
+                if "term=ansi" in line:
+                    break
+            else:
+                raise AssertionError("no session: " + proc.stderr.read())
+            proc.terminate()
+            assert proc.wait(60) == 5, "stopped by a signal: status 5"
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+    finally:
+        sshd.stop()
+    with open(sshd.log) as f:
+        assert "Accepted keyboard-interactive/pam for zdwindow" in f.read(), "not by keyboard-interactive"
+    print("ok keyboard-interactive: the password answers, a wrong one is refused")
+
+
 def password_nowhere(root, password, allowed):
     needle = password.encode()
     for top, _, files in os.walk(root):
@@ -359,6 +406,7 @@ def main():
         case_wrong_password(bin_dir, sshd, root)
         sshd.stop()
         sshd = None
+        case_keyboard_interactive(bin_dir, root, password, password_file)
         password_nowhere(root, password, {password_file})
     finally:
         if sshd:
