@@ -6,7 +6,6 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -44,11 +43,9 @@ bool ReadByte(int fd, char* c) {
 
 }  // namespace
 
-void MakeUndumpable() {
-  ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-  rlimit none{0, 0};
-  ::setrlimit(RLIMIT_CORE, &none);
-}
+// No core file and no ptrace by the player's other processes; the programs the gateway starts
+// are dumpable again from their exec on (the core size limit is theirs, untouched).
+void MakeUndumpable() { ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
 
 Secret::Secret() {
   MakeUndumpable();

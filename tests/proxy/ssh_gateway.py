@@ -98,11 +98,12 @@ class Sshd:
         with open(config, "w") as f:
             f.write("Port %d\nListenAddress 127.0.0.1\nHostKey %s\nPidFile %s\n"
                     "UsePAM %s\nPasswordAuthentication %s\nKbdInteractiveAuthentication %s\n"
-                    "PubkeyAuthentication yes\nAuthorizedKeysFile none\nPermitRootLogin yes\n"
+                    "PubkeyAuthentication yes\nAuthorizedKeysFile %s\nPermitRootLogin yes\n"
                     "StrictModes no\nAllowUsers zdplayer zdwindow\nUseDNS no\nPrintMotd no\n"
                     "PrintLastLog no\nLogLevel VERBOSE\n"
                     % (self.port, self.hostkey, os.path.join(root, name + ".pid"),
-                       "yes" if pam else "no", "no" if pam else "yes", "yes" if pam else "no"))
+                       "yes" if pam else "no", "no" if pam else "yes", "yes" if pam else "no",
+                       os.path.join(root, "authorized_keys")))
             for user, command in users.items():
                 f.write("Match User %s\n  ForceCommand %s\n" % (user, command))
         # /run/sshd is where sshd drops its privileges; a tmpfs of the namespace when missing.
@@ -148,10 +149,18 @@ class Sshd:
         self.proc.wait(30)
 
 
+def player_env(root, **more):
+    """The environment of a player with no SSH files and no agent, unless `more` gives them."""
+    env = dict(os.environ)
+    env.pop("SSH_AUTH_SOCK", None)
+    env["HOME"] = os.path.join(root, "nohome")
+    env.update(more)
+    return env
+
+
 def unattended(bin_dir, args, cwd, env=None):
     """zdhproxy as cron runs it: no terminal, stdin from /dev/null, a session of its own."""
-    full = dict(os.environ)
-    full.update(env or {})
+    full = env or player_env(os.path.dirname(cwd))
     return subprocess.run(["setsid", "-w", os.path.join(bin_dir, "zdhproxy")] + args, cwd=cwd, env=full,
                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           text=True, errors="replace", timeout=120)
@@ -262,7 +271,8 @@ def case_window(bin_dir, sshd, root, password_file):
             sh_quote(os.path.join(bin_dir, "zdhproxy")), sh_quote(known),
             sh_quote("cat " + sh_quote(password_file)), sshd.url("zdwindow")))
     os.chmod(runner, 0o755)
-    with in_tmux(runner, sshd, "sshwindow", width=90, height=28, env={"ZDH_SPEAKER": "off"}) as s:
+    with in_tmux(runner, sshd, "sshwindow", width=90, height=28,
+                 env={"ZDH_SPEAKER": "off", "HOME": os.path.join(root, "nohome"), "SSH_AUTH_SOCK": None}) as s:
         s.wait_text("term=ansi size=28 90")
         s.tmux("resize-window", "-t", "t", "-x", "100", "-y", "30")
         s.wait_text("resized=30 100")
@@ -291,7 +301,8 @@ def case_relay(bin_dir, sshd, root, password_file):
     proc = subprocess.Popen(["setsid", "-w", os.path.join(bin_dir, "zdhproxy"), "--listen", "0",
                              "--known-hosts", known, "--password-command", "cat " + sh_quote(password_file),
                              sshd.url()], cwd=sshd.game, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                            stderr=open(os.path.join(sshd.game, "relay.log"), "w"), text=True)
+                            stderr=open(os.path.join(sshd.game, "relay.log"), "w"), text=True,
+                            env=player_env(root))
     try:
         port = None
         for line in proc.stdout:
@@ -329,6 +340,58 @@ def case_wrong_password(bin_dir, sshd, root):
     print("ok a wrong password or none: the login refused, status 7")
 
 
+def in_session_then_stopped(bin_dir, sshd, args, env):
+    """zdhproxy unattended as zdwindow: the session starts, SIGTERM ends the call (status 5)."""
+    proc = subprocess.Popen(["setsid", "-w", os.path.join(bin_dir, "zdhproxy")] + args + [sshd.url("zdwindow")],
+                            cwd=sshd.game, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True, env=env)
+    try:
+        for line in proc.stdout:
+            if "term=ansi" in line:
+                break
+        else:
+            raise AssertionError("no session: " + proc.stderr.read())
+        proc.terminate()
+        assert proc.wait(60) == 5, "stopped by a signal: status 5"
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def case_keys(bin_dir, sshd, root):
+    """The player's own key in $HOME/.ssh, then the same key from an agent: no password asked."""
+    home = os.path.join(root, "keyhome")
+    os.makedirs(os.path.join(home, ".ssh"))
+    key = os.path.join(home, ".ssh", "id_ed25519")
+    subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", key], check=True)
+    with open(os.path.join(root, "authorized_keys"), "w") as f:
+        f.write(open(key + ".pub").read())
+    with open(os.path.join(home, ".ssh", "known_hosts"), "w") as f:
+        f.write(sshd.known_line())
+    in_session_then_stopped(bin_dir, sshd, [], player_env(root, HOME=home))
+    # The agent: the key is gone from the files, the agent has it.
+    agent_home = os.path.join(root, "agenthome")
+    os.makedirs(os.path.join(agent_home, ".ssh"))
+    shutil.copy(os.path.join(home, ".ssh", "known_hosts"), os.path.join(agent_home, ".ssh"))
+    sock = os.path.join(root, "agent.sock")
+    agent = subprocess.Popen(["ssh-agent", "-D", "-a", sock], stdout=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + WAIT
+        while not os.path.exists(sock) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        subprocess.run(["ssh-add", "-q", key], env=dict(os.environ, SSH_AUTH_SOCK=sock), check=True,
+                       stderr=subprocess.DEVNULL)
+        os.unlink(key)
+        in_session_then_stopped(bin_dir, sshd, [], player_env(root, HOME=agent_home, SSH_AUTH_SOCK=sock))
+    finally:
+        agent.terminate()
+        agent.wait()
+    with open(sshd.log) as f:
+        assert f.read().count("Accepted publickey for zdwindow") == 2, "not by the key twice"
+    print("ok the player's own key, then the agent's: in without a password")
+
+
 def case_keyboard_interactive(bin_dir, root, password, password_file):
     """PAM's questions: the password answers the hidden one; a wrong one is refused."""
     sshd = Sshd(root, bin_dir, password, pam=True)
@@ -339,22 +402,8 @@ def case_keyboard_interactive(bin_dir, root, password, password_file):
         r = unattended(bin_dir, ["--known-hosts", known, "--password-command", "echo not-the-password",
                                  sshd.url("zdwindow")], sshd.game)
         assert r.returncode == 7 and "wrong" in r.stderr, (r.returncode, r.stderr)
-        proc = subprocess.Popen(["setsid", "-w", os.path.join(bin_dir, "zdhproxy"), "--known-hosts", known,
-                                 "--password-command", "cat " + sh_quote(password_file), sshd.url("zdwindow")],
-                                cwd=sshd.game, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, text=True)
-        try:
-            for line in proc.stdout:
-                if "term=ansi" in line:
-                    break
-            else:
-                raise AssertionError("no session: " + proc.stderr.read())
-            proc.terminate()
-            assert proc.wait(60) == 5, "stopped by a signal: status 5"
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
+        in_session_then_stopped(bin_dir, sshd, ["--known-hosts", known, "--password-command",
+                                                "cat " + sh_quote(password_file)], player_env(root))
     finally:
         sshd.stop()
     with open(sshd.log) as f:
@@ -404,6 +453,7 @@ def main():
         case_window(bin_dir, sshd, root, password_file)
         case_relay(bin_dir, sshd, root, password_file)
         case_wrong_password(bin_dir, sshd, root)
+        case_keys(bin_dir, sshd, root)
         sshd.stop()
         sshd = None
         case_keyboard_interactive(bin_dir, root, password, password_file)
