@@ -11,8 +11,8 @@ and size.
 
 Cases: the host key unknown with nobody at a terminal (refused, the fingerprint shown); a
 changed host key (refused with the file and line, at a terminal too); a player in tmux who
-accepts the key, gives the password without echo, sees the BBS's CP437 screen, and runs the
-input phase from the command key; the pty's type and size, following a resize; relay mode
+accepts the key, gives the password without echo, sees the BBS's CP437 screen, runs the
+input phase from the command key and logs off (the BBS hangs up); the pty's type and size, following a resize; relay mode
 with --password-command; a wrong password. The password is in no file and on no screen.
 
 Usage: ssh_gateway.py BIN_DIR      (exit 77: no sshd, unshare or tmux, or not root)
@@ -250,11 +250,12 @@ def case_terminal(bin_dir, sshd, root, password):
         s.wait_text("[zdhproxy] Back at the BBS.")
         assert os.path.getsize(os.path.join(sshd.game, "DATABASE.ZDH")) > 0
         assert password not in "\n".join(s.screen())
-        s.keys("C-]")
-        s.wait_text("q hang up and quit:")
-        s.keys("q")
+        s.keys("Enter")                     # the BBS's menu: goodbye, and the BBS hangs up
+        s.wait_text("Command:")
+        s.keys("g", "Enter")
+        s.wait_text("[zdhproxy] The BBS hung up.")
         status = s.wait_exit()
-        assert status == 0, (status, "\n".join(s.screen()))
+        assert status == 4, (status, "\n".join(s.screen()))
     with open(sshd.log) as f:
         assert "Accepted password for zdplayer" in f.read(), "not by password"
     known = os.path.join(home, ".ssh", "known_hosts")
