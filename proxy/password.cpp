@@ -29,6 +29,11 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
+// On the terminal, or on standard error when the terminal was opened for reading only.
+void Show(int fd, const std::string& text) {
+  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) WriteAll(2, text);
+}
+
 // One byte from `fd`, through interruptions; false at the end or on an error.
 bool ReadByte(int fd, char* c) {
   for (;;) {
@@ -83,7 +88,7 @@ void Secret::Wipe() {
   size_ = 0;
 }
 
-bool AskSecret(int fd, const std::string& prompt, Secret* out, std::string* why) {
+bool AskSecret(int fd, const std::string& prompt, Secret* out, std::string* why, bool echo) {
   out->Wipe();
   termios found{};
   if (!::isatty(fd) || ::tcgetattr(fd, &found) != 0) {
@@ -95,8 +100,7 @@ bool AskSecret(int fd, const std::string& prompt, Secret* out, std::string* why)
   quiet.c_cc[VMIN] = 1;
   quiet.c_cc[VTIME] = 0;
   ::tcsetattr(fd, TCSANOW, &quiet);
-  // A terminal opened for reading only cannot show the prompt: standard error does.
-  if (::write(fd, prompt.data(), prompt.size()) != static_cast<ssize_t>(prompt.size())) WriteAll(2, prompt);
+  Show(fd, prompt);
 
   bool ok = false, tooLong = false;
   char c = 0;
@@ -112,17 +116,21 @@ bool AskSecret(int fd, const std::string& prompt, Secret* out, std::string* why)
       break;
     }
     if (c == 0x7F || c == 0x08) {
+      if (echo && !out->empty()) Show(fd, "\b \b");
       out->DropLast();
     } else if (c == 0x15) {
+      if (echo) Show(fd, std::string(out->size(), '\b') + std::string(out->size(), ' ') + std::string(out->size(), '\b'));
       out->Wipe();
       tooLong = false;
     } else if (!out->Append(c)) {
       tooLong = true;
+    } else if (echo && static_cast<unsigned char>(c) >= 0x20) {
+      Show(fd, std::string(1, c));
     }
   }
   c = 0;
   ::tcsetattr(fd, TCSADRAIN, &found);
-  if (::write(fd, "\r\n", 2) != 2) WriteAll(2, "\n");
+  Show(fd, "\r\n");
   if (!ok) out->Wipe();
   return ok;
 }
