@@ -226,6 +226,9 @@ def case_terminal(bin_dir, sshd, root, password):
         assert "key fingerprint is " + fingerprint(sshd.hostkey + ".pub") in "\n".join(rows), "\n".join(rows)
         s.keys("yes", "Enter")
         s.wait_text("zdplayer@127.0.0.1's password:")
+        s.keys("not-" + password, "Enter")  # a wrong one first: asked again
+        s.wait_text("wrong password, please try again.")
+        s.wait_for(lambda rows: sum("zdplayer@127.0.0.1's password:" in r for r in rows) == 2, "a second prompt")
         s.keys(password, "Enter")
         rows = s.wait_text("Enter your name:")
         screen = "\n".join(rows)
