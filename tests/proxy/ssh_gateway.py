@@ -25,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import warnings
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "planner"))
 from tmux_e2e import Session, sh_quote  # noqa: E402
@@ -46,8 +47,15 @@ def free_port():
 
 
 def password_hash(password):
-    return subprocess.run(["openssl", "passwd", "-6", "-stdin"], input=password, text=True,
-                          stdout=subprocess.PIPE, check=True).stdout.strip()
+    """The shadow file's SHA-512 crypt of the password: Python's crypt, else openssl."""
+    try:
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", DeprecationWarning)
+            import crypt
+        return crypt.crypt(password, crypt.mksalt(crypt.METHOD_SHA512))
+    except ImportError:
+        return subprocess.run(["openssl", "passwd", "-6", "-stdin"], input=password, text=True,
+                              stdout=subprocess.PIPE, check=True).stdout.strip()
 
 
 def fingerprint(pubkey):
