@@ -255,8 +255,7 @@ def case_terminal(bin_dir, sshd, root, password):
         s.keys("i")
         s.wait_text("Press any key to continue.")
         s.keys("Space")
-        s.wait_text("The bugle call can be terminate by pressing ESC.")
-        s.keys("Escape")
+        s.wait_text("insure a clean termination of Zephran Dominion.")  # no bugle with the speaker off
         s.wait_text("[zdhproxy] zdhinout input ended (status 0).")
         s.wait_text("[zdhproxy] Back at the BBS.")
         assert os.path.getsize(os.path.join(sshd.game, "DATABASE.ZDH")) > 0
