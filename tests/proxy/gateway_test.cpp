@@ -338,7 +338,6 @@ TEST(Gateway, RelayModeHoldsTheClientsKeysWhileTheHelperTypes) {
   ASSERT_TRUE(client.WaitFor("MAIN COMMAND", mark)) << client.Got();  // the client sees the game meanwhile
   EXPECT_EQ(game.Received().find("zz"), std::string::npos);
   ASSERT_TRUE(driver.WaitForOutput(zdtest::EndScreen, 240000)) << driver.Output();
-  driver.Type("\x1b");
   EXPECT_EQ(driver.Wait(30000), 0);
   ASSERT_TRUE(client.WaitFor("[zdhproxy] The helper is done; your keys go to the BBS again.", mark));
   for (int waited = 0; waited < 10000 && game.Received().find("zz") == std::string::npos; waited += 50)
@@ -475,7 +474,6 @@ TEST(Gateway, TerminalModeHoldsThePlayersKeysWhileAHelperStartedElsewhereTypes) 
   w.Type("zz");
   ASSERT_TRUE(w.For("MAIN COMMAND")) << gw->Output();  // the player watches the game meanwhile
   ASSERT_TRUE(driver.WaitForOutput(zdtest::EndScreen, 240000)) << driver.Output();
-  driver.Type("\x1b");
   EXPECT_EQ(driver.Wait(30000), 0);
   ASSERT_TRUE(w.For("[zdhproxy] The helper is done; your keys go to the BBS again.")) << gw->Output();
   for (int waited = 0; waited < 10000 && game.Received().find("zz") == std::string::npos; waited += 50)
@@ -661,6 +659,9 @@ TEST(Gateway, ClearMessagesAndStatusesWhenItCannotStart) {
       {{"no-such-host.invalid"}, 1, "zdhproxy: cannot reach the BBS at no-such-host.invalid:23"},
       {{}, 2, "zdhproxy: which BBS? give HOST[:PORT]"},
       {{"--listen", "99999", "h"}, 2, "--listen takes a port"},
+      {{"--frobnicate", "h"}, 2, "unknown option --frobnicate\nUsage: zdhproxy ["},
+      {{"ssh://bob@127.0.0.1:" + std::to_string(ClosedPort())}, 1,
+       "zdhproxy: cannot reach the BBS at ssh://bob@127.0.0.1:"},
   };
   for (const Case& c : cases) {
     auto gw = zdtest::StartGateway(c.args);
