@@ -301,6 +301,49 @@ int ListenPort(const std::string& output) {
   return at == std::string::npos ? 0 : std::stoi(output.substr(at + 6));
 }
 
+socklen_t RelayAddress(const std::string& address, int port, sockaddr_storage* to) {
+  addrinfo hints{}, *ai = nullptr;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+  if (getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &ai) != 0) return 0;
+  std::memcpy(to, ai->ai_addr, ai->ai_addrlen);
+  socklen_t len = ai->ai_addrlen;
+  freeaddrinfo(ai);
+  return len;
+}
+
+// A gateway in relay mode calling a new simulated game, in a directory of its own; `bind`
+// empty for the gateway's own default. `to` is where a client on this machine connects.
+struct Relay {
+  zdtest::ScratchDir dir;
+  SimGame game;
+  TelnetBbs bbs;
+  std::unique_ptr<zdtest::Child> gw;
+  int port = 0;
+  sockaddr_storage to{};  // the relay port, to connect to
+  socklen_t toLen = 0;
+
+  bool Start(const std::string& bind = "") {
+    if (!bbs.Start()) return false;
+    std::vector<std::string> args = {"--listen", "0"};
+    if (!bind.empty()) args.insert(args.end(), {"--bind", bind});
+    args.push_back(bbs.Address());
+    gw = zdtest::StartGateway(args);
+    if (!gw->WaitForOutput("Ctrl-C hangs up.", 30000)) return false;
+    port = ListenPort(gw->Output());
+    toLen = RelayAddress(bind.empty() || bind == "0.0.0.0" ? "127.0.0.1" : bind, port, &to);
+    return port > 0 && toLen > 0;
+  }
+  std::string Console() const { return gw ? gw->Output() : ""; }
+  // Stops it as a session would (SIGTERM): its status.
+  int Stop() {
+    gw->Signal(SIGTERM);
+    int status = gw->Wait(30000);
+    bbs.End();
+    return status;
+  }
+};
+
 TEST(Gateway, RelayModeHoldsTheClientsKeysWhileTheHelperTypes) {
   zdtest::ScratchDir dir;
   WriteConfig();
@@ -411,16 +454,6 @@ bool LoopbackUsable(const std::string& bind) {
   return usable;
 }
 
-socklen_t RelayAddress(const std::string& address, int port, sockaddr_storage* to) {
-  addrinfo hints{}, *ai = nullptr;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
-  if (getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &ai) != 0) return 0;
-  std::memcpy(to, ai->ai_addr, ai->ai_addrlen);
-  socklen_t len = ai->ai_addrlen;
-  freeaddrinfo(ai);
-  return len;
-}
 
 // What the player's own client connected to `to` receives until `text` has come (or 30 s).
 std::string OwnClientReceives(const sockaddr_storage& to, socklen_t toLen, const std::string& text) {
@@ -480,17 +513,11 @@ TEST(Gateway, TheRelayPortRefusesAnotherUserOfThisMachine) {
   for (const char* bind : {"127.0.0.1", "::1"}) {
     SCOPED_TRACE(bind);
     if (!LoopbackUsable(bind)) continue;
-    zdtest::ScratchDir dir;
-    SimGame game;
-    TelnetBbs bbs;
-    ASSERT_TRUE(bbs.Start());
-    auto gw = zdtest::StartGateway({"--listen", "0", "--bind", bind, bbs.Address()});
-    ASSERT_TRUE(gw->WaitForOutput("Ctrl-C hangs up.", 30000)) << gw->Output();
-    int port = ListenPort(gw->Output());
-    ASSERT_GT(port, 0) << gw->Output();
-    sockaddr_storage to{};
-    socklen_t toLen = RelayAddress(bind, port, &to);
-    ASSERT_GT(toLen, 0u);
+    Relay relay;
+    ASSERT_TRUE(relay.Start(bind)) << relay.Console();
+    zdtest::Child* gw = relay.gw.get();
+    const sockaddr_storage& to = relay.to;
+    socklen_t toLen = relay.toLen;
 
     for (const std::string& first : {std::string(), negotiation}) {
       SCOPED_TRACE(first.empty() ? "silent" : "negotiating first");
@@ -504,9 +531,7 @@ TEST(Gateway, TheRelayPortRefusesAnotherUserOfThisMachine) {
     // The player's own client: the BBS's screen, held for it since the call began.
     std::string got = OwnClientReceives(to, toLen, "Enter your name: ");
     EXPECT_NE(got.find("Enter your name: "), std::string::npos) << got;
-    gw->Signal(SIGTERM);
-    EXPECT_EQ(gw->Wait(30000), 5);
-    bbs.End();
+    EXPECT_EQ(relay.Stop(), 5);
   }
 }
 
@@ -522,15 +547,11 @@ TEST(Gateway, TheRelayPortRefusesConnectionsClosedBeforeTheyAreChecked) {
   for (const char* bind : {"127.0.0.1", "::1"}) {
     SCOPED_TRACE(bind);
     if (!LoopbackUsable(bind)) continue;
-    zdtest::ScratchDir dir;
-    SimGame game;
-    TelnetBbs bbs;
-    ASSERT_TRUE(bbs.Start());
-    auto gw = zdtest::StartGateway({"--listen", "0", "--bind", bind, bbs.Address()});
-    ASSERT_TRUE(gw->WaitForOutput("Ctrl-C hangs up.", 30000)) << gw->Output();
-    sockaddr_storage to{};
-    socklen_t toLen = RelayAddress(bind, ListenPort(gw->Output()), &to);
-    ASSERT_GT(toLen, 0u);
+    Relay relay;
+    ASSERT_TRUE(relay.Start(bind)) << relay.Console();
+    zdtest::Child* gw = relay.gw.get();
+    const sockaddr_storage& to = relay.to;
+    socklen_t toLen = relay.toLen;
     sockaddr_storage own{};
     socklen_t ownLen = RelayAddress(bind, 0, &own);
 
@@ -569,9 +590,7 @@ TEST(Gateway, TheRelayPortRefusesConnectionsClosedBeforeTheyAreChecked) {
 
     std::string got = OwnClientReceives(to, toLen, "Enter your name: ");
     EXPECT_NE(got.find("Enter your name: "), std::string::npos) << got;
-    gw->Signal(SIGTERM);
-    EXPECT_EQ(gw->Wait(30000), 5);
-    bbs.End();
+    EXPECT_EQ(relay.Stop(), 5);
   }
 }
 
@@ -595,21 +614,17 @@ std::unique_ptr<zdtest::Child> StartTelnet(int port) {
 TEST(Gateway, AClientThatIsGoneFreesItsSlotAndTheBbsTextIsKept) {
   for (const char* bind : {"127.0.0.1", "0.0.0.0"}) {
     SCOPED_TRACE(bind);
-    zdtest::ScratchDir dir;
-    SimGame game;
-    TelnetBbs bbs;
-    ASSERT_TRUE(bbs.Start());
-    auto gw = zdtest::StartGateway({"--listen", "0", "--bind", bind, bbs.Address()});
-    ASSERT_TRUE(gw->WaitForOutput("Ctrl-C hangs up.", 30000)) << gw->Output();
-    int port = ListenPort(gw->Output());
-    sockaddr_storage to{};
-    socklen_t toLen = RelayAddress("127.0.0.1", port, &to);
-    ASSERT_GT(toLen, 0u);
+    Relay relay;
+    ASSERT_TRUE(relay.Start(bind)) << relay.Console();
+    zdtest::Child* gw = relay.gw.get();
+    int port = relay.port;
+    const sockaddr_storage& to = relay.to;
+    socklen_t toLen = relay.toLen;
     constexpr int kProbes = 5;
     auto Seen = [](const std::string& out) { return Count(out, "refused a connection") + Count(out, "went away"); };
     for (int i = 0; i < kProbes; ++i) {
       int fd = socket(AF_INET, SOCK_STREAM, 0);
-      ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), toLen), 0);
+      ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&to), toLen), 0);
       close(fd);
       // Seen: refused, or let in and gone.
       for (int waited = 0; waited < 30000 && Seen(gw->Output()) <= static_cast<std::size_t>(i); waited += 20)
@@ -638,9 +653,7 @@ TEST(Gateway, AClientThatIsGoneFreesItsSlotAndTheBbsTextIsKept) {
       EXPECT_TRUE(client.WaitFor(t.answer)) << client.Got();
       EXPECT_EQ(client.Got().find("another BBS client"), std::string::npos) << client.Got();
     }
-    gw->Signal(SIGTERM);
-    EXPECT_EQ(gw->Wait(30000), 5);
-    bbs.End();
+    EXPECT_EQ(relay.Stop(), 5);
   }
 }
 
@@ -664,22 +677,17 @@ TEST(Gateway, ThePlayersClientOnAnIpv4MappedAddressIsLetIn) {
       continue;
     }
     close(probe);
-    zdtest::ScratchDir dir;
-    SimGame game;
-    TelnetBbs bbs;
-    ASSERT_TRUE(bbs.Start());
-    auto gw = zdtest::StartGateway({"--listen", "0", "--bind", c.bind, bbs.Address()});
-    ASSERT_TRUE(gw->WaitForOutput("Ctrl-C hangs up.", 30000)) << gw->Output();
+    Relay relay;
+    ASSERT_TRUE(relay.Start(c.bind)) << relay.Console();
+    zdtest::Child* gw = relay.gw.get();
     EXPECT_EQ(gw->Output().find("warning"), std::string::npos) << gw->Output();
     sockaddr_storage to{};
-    socklen_t toLen = RelayAddress(c.connectTo, ListenPort(gw->Output()), &to);
+    socklen_t toLen = RelayAddress(c.connectTo, relay.port, &to);
     ASSERT_GT(toLen, 0u);
     std::string got = OwnClientReceives(to, toLen, "Enter your name: ");
     EXPECT_NE(got.find("Enter your name: "), std::string::npos) << got << gw->Output();
     EXPECT_TRUE(ConsoleSays(*gw, "zdhproxy: a BBS client connected.", 1)) << gw->Output();
-    gw->Signal(SIGTERM);
-    EXPECT_EQ(gw->Wait(30000), 5);
-    bbs.End();
+    EXPECT_EQ(relay.Stop(), 5);
   }
 }
 
@@ -697,22 +705,19 @@ TEST(Gateway, RelayModeEndsWithTheStatusItsSignalMeans) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.said);
-    zdtest::ScratchDir dir;
-    SimGame game;
-    TelnetBbs bbs;
-    ASSERT_TRUE(bbs.Start());
-    auto gw = zdtest::StartGateway({"--listen", "0", bbs.Address()});
-    ASSERT_TRUE(gw->WaitForOutput("Ctrl-C hangs up.", 30000)) << gw->Output();
+    Relay relay;
+    ASSERT_TRUE(relay.Start()) << relay.Console();
+    zdtest::Child* gw = relay.gw.get();
     std::string line = zdtest::LineName(gw->Output());
     Client client;
-    ASSERT_TRUE(client.Connect(ListenPort(gw->Output())));
+    ASSERT_TRUE(client.Connect(relay.port));
     ASSERT_TRUE(client.WaitFor("Enter your name: ")) << client.Got();
     gw->Signal(c.sig);
     EXPECT_EQ(gw->Wait(30000), c.status) << gw->Output();
     EXPECT_NE(gw->Output().find(std::string(c.said) + "\n"), std::string::npos) << gw->Output();
     EXPECT_TRUE(client.WaitFor("[zdhproxy] The gateway hung up.")) << client.Got();
     EXPECT_FALSE(DirectoryExists(DirectoryOf(line)));
-    bbs.End();
+    relay.bbs.End();
   }
 }
 
