@@ -24,7 +24,7 @@ void ExitMsg();
 
 // ---- phases ---------------------------------------------------------------------------------
 void Interrogate();   // input phase: capture, build, announcement, leave
-void BuildBase();     // capture file -> records and REPORT.ZDH
+void BuildBase();     // capture file -> records; REPORT.ZDH, CONFIG.ZDH, DATABASE.ZDH together
 void IssueOrders();   // output phase
 // The output phase's orders and keystrokes shown, nothing sent: as text, or as JSON.
 void PreviewOrders(bool json);
@@ -35,6 +35,7 @@ int HistoryCommand(int argc, char** argv);  // zdhinout history [--png FILE]; th
 
 // ---- end tune -------------------------------------------------------------------------------
 void Bugle();
+bool BugleHeard();    // false where no sound can be heard: the call is not waited for
 
 // Set by the serial link while the port is open, so that a fatal exit gives the port back.
 extern void (*CloseModemOnError)();

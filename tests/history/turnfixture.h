@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "gzipbytes.h"
+#include "keepturn.h"
 #include "scratch.h"
 #include "zdcomm.h"
 
@@ -23,6 +25,7 @@ struct FixtureTurn {
   std::vector<FixturePlanet> planets;
   std::vector<std::vector<int>> fleets;  // units of each fleet; an empty one is a gap slot
   int starbases = 0;
+  std::vector<std::string> statusRows, empireRows;  // the two reports' lines
   std::string capture = "capture\n", report = "report";
 };
 
@@ -60,9 +63,21 @@ inline void WriteTurn(const FixtureTurn& t) {
     Starbases[s].XCord = Starbases[s].YCord = static_cast<int16_t>(s);
     ++NumStarbases;
   }
+  for (const std::string& row : t.statusRows)
+    std::snprintf(StatusLines[++NumStatusLines].Line, sizeof StatusLines[0].Line, "%s", row.c_str());
+  for (const std::string& row : t.empireRows)
+    std::snprintf(EmpireLines[++NumEmpireLines].Line, sizeof EmpireLines[0].Line, "%s", row.c_str());
   SaveBase();
   WriteFile("INPUT.ZDH", t.capture);
   WriteFile("REPORT.ZDH", t.report);
+}
+
+// Keeps the turn whose files the directory holds, packed as a build packs what it read and
+// wrote.
+inline bool KeepWrittenTurn(int year, std::string* problem) {
+  std::string packed[3];
+  for (int i = 0; i < 3; ++i) GzipBytes(ReadFile(KeptFiles[i]), packed[i]);
+  return KeepTurn(year, packed, problem);
 }
 
 }  // namespace zdtest
