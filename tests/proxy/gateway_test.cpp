@@ -457,6 +457,10 @@ bool LoopbackUsable(const std::string& bind) {
 // What the player's own client connected to `to` receives until `text` has come (or 30 s).
 std::string OwnClientReceives(const sockaddr_storage& to, socklen_t toLen, const std::string& text) {
   int fd = socket(to.ss_family, SOCK_STREAM, 0);
+  if (to.ss_family == AF_INET6) {  // an IPv6 socket may reach IPv4 as ::ffff:a.b.c.d
+    int zero = 0;
+    setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &zero, sizeof zero);
+  }
   if (connect(fd, reinterpret_cast<const sockaddr*>(&to), toLen) != 0) {
     close(fd);
     return std::string("cannot connect: ") + std::strerror(errno);
