@@ -248,7 +248,8 @@ std::string KeyName(unsigned char key) {
 }
 
 bool IsLoopback(const std::string& address) {
-  return address == "localhost" || address == "::1" || address.rfind("127.", 0) == 0;
+  return address == "localhost" || address == "::1" || address.rfind("127.", 0) == 0 ||
+         address.rfind("::ffff:127.", 0) == 0;
 }
 
 }  // namespace zdproxy
