@@ -9,6 +9,7 @@
 #include "conio.h"
 #include "gamedirectory.h"
 #include "keyboard.h"
+#include "unattended.h"
 #include "zdhinout.h"
 
 namespace {
@@ -142,7 +143,7 @@ void ExitMsg() {
   cputs("insure a clean termination of Zephran Dominion. \r\n");
   textcolor(GREEN);
   cputs("\r\nThe bugle call can be terminate by pressing ESC. \r\n\n");
-  Bugle();
+  if (!Unattended()) Bugle();  // nobody to wait for
 }
 
 int DriverMain(int argc, char** argv) {

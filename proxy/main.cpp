@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "calllog.h"
+#include "callscript.h"
 #include "driverline.h"
 #include "listener.h"
 #include "modes.h"
@@ -33,6 +35,18 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::fputs("zdhproxy (Zephran Dominion Helper) " ZDH_VERSION "\n", stdout);
     return 0;
+  }
+  std::vector<CallCommand> script;
+  CallLog log;
+  if (!options.callScript.empty()) {
+    if (!LoadCallScript(options.callScript, &script, &error)) {
+      std::fprintf(stderr, "zdhproxy: %s\n", error.c_str());
+      return kBadCommandLine;
+    }
+    if (!options.logPath.empty() && !log.Open(options.logPath, &error)) {
+      std::fprintf(stderr, "zdhproxy: cannot write the log %s\n", error.c_str());
+      return kNoSetup;
+    }
   }
   SignalPipe signals;
 
@@ -62,13 +76,23 @@ int main(int argc, char** argv) {
   if (fd < 0) {
     std::fprintf(stderr, "zdhproxy: cannot reach the BBS at %s:%s: %s\n", options.host.c_str(),
                  options.port.c_str(), error.c_str());
+    if (log.ToFile()) log.Note("Cannot reach the BBS at " + options.host + ":" + options.port + ": " + error + ".");
     if (listenFd >= 0) ::close(listenFd);
     return kUnreachable;
   }
   TelnetConnection bbs(fd, TelnetConnection::Side::Client);
 
   int status;
-  if (listenFd >= 0) {
+  if (!options.callScript.empty()) {
+    const bool unattended = !isatty(0);
+    log.Note("Connected to " + options.host + ":" + options.port + "; running the call script " +
+             options.callScript + ".");
+    PasswordSource password = [](std::string* why) -> const char* {
+      *why = "this zdhproxy cannot get a password yet";
+      return nullptr;
+    };
+    status = RunCallMode(script, unattended, bbs, line, signals, log, password);
+  } else if (listenFd >= 0) {
     std::printf("zdhproxy: connected to %s:%s.\n", options.host.c_str(), options.port.c_str());
     std::printf("zdhproxy: point your BBS client at %s port %d (telnet).\n",
                 options.bindAddress.find(':') != std::string::npos ? ("[" + options.bindAddress + "]").c_str()

@@ -7,6 +7,7 @@ namespace zdproxy {
 
 const char* const kUsage =
     "Usage: zdhproxy [--listen PORT [--bind ADDRESS]] [--command-key ^X] HOST[:PORT]\n"
+    "  or:  zdhproxy --call SCRIPT [--log FILE] HOST[:PORT]\n"
     "  or:  zdhproxy --help | --version\n"
     "Call a telnet BBS (port 23 unless given) and hand its line to the helper: this\n"
     "terminal shows the BBS, and the command key (Ctrl-] unless changed) opens the\n"
@@ -18,6 +19,12 @@ const char* const kUsage =
     "  --bind ADDRESS      listen on ADDRESS instead of 127.0.0.1 (anyone who reaches\n"
     "                      it can use your BBS connection)\n"
     "  --command-key ^X    the command key: ^ and a letter, or one of @[\\]^_\n"
+    "  --call SCRIPT       call, run the call script and hang up at its end: its\n"
+    "                      lines timeout SECONDS, expect \"TEXT\", send \"TEXT\",\n"
+    "                      password, phase input|output (# a comment; ^M Return,\n"
+    "                      ^[ ESC, ^^ a caret); without a terminal nobody is needed\n"
+    "  --log FILE          call mode: what the BBS and the phases show, as plain\n"
+    "                      text, appended to FILE instead of standard output\n"
     "  --help              display this help and exit\n"
     "  --version           output version information and exit\n"
     "\n"
@@ -30,7 +37,9 @@ const char* const kUsage =
     "  2  a wrong command line\n"
     "  3  the helper's line or the listening port could not be made\n"
     "  4  the BBS hung up\n"
-    "  5  stopped by a signal\n";
+    "  5  stopped by a signal\n"
+    "  6  a call script's expect timed out\n"
+    "  a phase's own status when a call script's phase failed\n";
 
 namespace {
 
@@ -136,6 +145,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
         *error = "--command-key takes ^ and a letter (or one of @[\\]^_), not " + v;
         return false;
       }
+    } else if (a == "--call") {
+      if (!value(o.callScript)) return false;
+      if (o.callScript.empty()) {
+        *error = "--call needs a script";
+        return false;
+      }
+    } else if (a == "--log") {
+      if (!value(o.logPath)) return false;
+      if (o.logPath.empty()) {
+        *error = "--log needs a file";
+        return false;
+      }
     } else if (!a.empty() && a[0] == '-') {
       *error = "unknown option " + a;
       return false;
@@ -147,6 +168,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
     }
   }
   if (o.help || o.version) return true;
+  if (!o.callScript.empty() && o.listenPort >= 0) {
+    *error = "--call and --listen: the script or your own client, not both";
+    return false;
+  }
+  if (!o.logPath.empty() && o.callScript.empty()) {
+    *error = "--log goes with --call";
+    return false;
+  }
   if (bindGiven && o.listenPort < 0) {
     *error = "--bind goes with --listen";
     return false;
