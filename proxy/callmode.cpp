@@ -27,8 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 class CallMode {
  public:
-  CallMode(const std::vector<CallCommand>& script, bool unattended, TelnetConnection& bbs, DriverLine& line,
-           SignalPipe& signals, CallLog& log, const PasswordSource& password)
+  CallMode(const std::vector<CallCommand>& script, bool unattended, BbsConnection& bbs, DriverLine& line,
+           SignalPipe& signals, CallLog& log, CallPassword& password)
       : script_(script), unattended_(unattended), bbs_(bbs), line_(line), signals_(signals), log_(log),
         password_(password) {}
 
@@ -79,10 +79,10 @@ class CallMode {
       case CallCommand::Kind::Password: {
         if (!bbs_.IsOpen()) return Fail(kBbsHungUp, "the BBS hung up");
         std::string why;
-        const char* pw = password_ ? password_(&why) : nullptr;
-        if (!pw) return Fail(kBadCommandLine, "no password: " + why);
-        log_.Watch(pw);
-        bbs_.Send(std::string_view(pw));
+        const Secret* pw = password_.Get("Password for the call script: ", &why);
+        if (!pw) return Fail(kLoginRefused, "no password: " + why);
+        log_.Watch(pw->view());
+        bbs_.Send(pw->view());
         bbs_.Send("\r");
         break;
       }
@@ -309,11 +309,11 @@ class CallMode {
 
   const std::vector<CallCommand>& script_;
   bool unattended_;
-  TelnetConnection& bbs_;
+  BbsConnection& bbs_;
   DriverLine& line_;
   SignalPipe& signals_;
   CallLog& log_;
-  const PasswordSource& password_;
+  CallPassword& password_;
   EscapeStripper strip_;
   std::size_t pc_ = 0;
   int seconds_ = kDefaultExpectSeconds;
@@ -329,8 +329,8 @@ class CallMode {
 
 }  // namespace
 
-int RunCallMode(const std::vector<CallCommand>& script, bool unattended, TelnetConnection& bbs, DriverLine& line,
-                SignalPipe& signals, CallLog& log, const PasswordSource& password) {
+int RunCallMode(const std::vector<CallCommand>& script, bool unattended, BbsConnection& bbs, DriverLine& line,
+                SignalPipe& signals, CallLog& log, CallPassword& password) {
   CallMode mode(script, unattended, bbs, line, signals, log, password);
   return mode.Run();
 }

@@ -9,6 +9,7 @@
 #include "calllog.h"
 #include "callscript.h"
 #include "driverline.h"
+#include "password.h"
 #include "listener.h"
 #include "modes.h"
 #include "options.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   std::vector<CallCommand> script;
   CallLog log;
   if (!options.callScript.empty()) {
+    MakeUndumpable();  // the call's password may come into memory
     if (!LoadCallScript(options.callScript, &script, &error)) {
       std::fprintf(stderr, "zdhproxy: %s\n", error.c_str());
       return kBadCommandLine;
@@ -87,10 +89,7 @@ int main(int argc, char** argv) {
     const bool unattended = !isatty(0);
     log.Note("Connected to " + options.host + ":" + options.port + "; running the call script " +
              options.callScript + ".");
-    PasswordSource password = [](std::string* why) -> const char* {
-      *why = "this zdhproxy cannot get a password yet";
-      return nullptr;
-    };
+    CallPassword password;  // asked at the terminal, when there is one
     status = RunCallMode(script, unattended, bbs, line, signals, log, password);
   } else if (listenFd >= 0) {
     std::printf("zdhproxy: connected to %s:%s.\n", options.host.c_str(), options.port.c_str());

@@ -2,13 +2,13 @@
 // driver's line and the player's side. Each returns the program's exit status.
 #pragma once
 
-#include <functional>
-#include <string_view>
 #include <vector>
 
+#include "bbsconnection.h"
 #include "callscript.h"
 #include "calllog.h"
 #include "driverline.h"
+#include "password.h"
 #include "options.h"
 #include "signals.h"
 #include "telnet.h"
@@ -22,23 +22,22 @@ constexpr int kBadCommandLine = 2;
 constexpr int kNoSetup = 3;       // the line or the listening socket could not be made
 constexpr int kBbsHungUp = 4;     // the BBS closed the connection
 constexpr int kStopped = 5;       // ended by a signal
-constexpr int kExpectTimedOut = 6;  // a call script's expect saw nothing of its text in time
+constexpr int kHostKeyRefused = 6;  // SSH: the BBS's host key is not known (and not accepted) or has changed
+constexpr int kLoginRefused = 7;    // SSH: the BBS did not let the player in (or no password could be had)
+constexpr int kExpectTimedOut = 8;  // a call script's expect saw nothing of its text in time
 
 // Terminal mode: this terminal shows the BBS; the command key opens the helper's menu.
-int RunTerminalMode(const Options& options, TelnetConnection& bbs, DriverLine& line, SignalPipe& signals);
+int RunTerminalMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals);
 
 // Relay mode: the player's own BBS client connects to `listenFd`.
-int RunRelayMode(const Options& options, TelnetConnection& bbs, DriverLine& line, SignalPipe& signals,
+int RunRelayMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals,
                  int listenFd);
-
-// The call's password for a script's `password` line: null with the reason in *why when
-// there is none to be had.
-using PasswordSource = std::function<const char*(std::string* why)>;
 
 // Call mode: the script types; its phases run with nobody at the keyboard when `unattended`.
 // Returns 0 when the script ran to its end.
-int RunCallMode(const std::vector<CallCommand>& script, bool unattended, TelnetConnection& bbs, DriverLine& line,
-                SignalPipe& signals, CallLog& log, const PasswordSource& password);
+// `password` gives the script's `password` line the call's password.
+int RunCallMode(const std::vector<CallCommand>& script, bool unattended, BbsConnection& bbs, DriverLine& line,
+                SignalPipe& signals, CallLog& log, CallPassword& password);
 
 // The gateway's own notices, as a line of their own in the BBS's screen.
 std::string Notice(const std::string& text);

@@ -38,7 +38,7 @@ const char* const kUsage =
     "  3  the helper's line or the listening port could not be made\n"
     "  4  the BBS hung up\n"
     "  5  stopped by a signal\n"
-    "  6  a call script's expect timed out\n"
+    "  8  a call script's expect timed out\n"
     "  a phase's own status when a call script's phase failed\n";
 
 namespace {

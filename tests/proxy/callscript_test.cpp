@@ -30,8 +30,11 @@ constexpr const char* kSocat = "/usr/bin/socat";
 
 void WriteConfig() { zdtest::WriteFile("CONFIG.ZDH", "1 2 0 3000 0 3000"); }
 
-// The BBS's logon and door, the phase, and goodbye at the BBS's menu.
-std::string TurnScript(const std::string& phase, int timeout = 60) {
+// The BBS's logon and door, the phase, and goodbye at the BBS's menu; or the door alone (the
+// call ends with it).
+std::string TurnScript(const std::string& phase, int timeout = 60, bool logon = true) {
+  if (!logon)
+    return "timeout " + std::to_string(timeout) + "\nexpect \"Hit ENTER to begin.\"\nphase " + phase + "\n";
   return "# " + phase + " phase, unattended\n"
          "timeout " + std::to_string(timeout) + "   # seconds each expect waits\n"
          "expect \"Enter your name:\"\n"
@@ -58,7 +61,7 @@ std::unique_ptr<Child> CallUnattended(const std::vector<std::string>& args) {
 }
 
 // A BBS in front of the game of game.zds: zdsim's own telnet BBS, or inetutils telnetd (started
-// for each call by socat) running zdsim's BBS on its pty.
+// for each call by socat) running zdsim's door on its pty.
 class Bbs {
  public:
   enum class Kind { Zdsim, Telnetd };
@@ -79,7 +82,7 @@ class Bbs {
     }
     const std::string dir = get_current_dir_name();
     zdtest::WriteFile("door.sh", "#!/bin/sh\nexec " + SimGame::Bin("zdsim") + " serve " + dir +
-                                     "/game.zds --stdio --bbs --transcript " + dir + "/session.log\n");
+                                     "/game.zds --stdio --transcript " + dir + "/session.log\n");
     chmod("door.sh", 0755);
     if (!server_->Start({kSocat, "-d", "-d", "TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork",
                          std::string("EXEC:") + kTelnetd + " -h -E " + dir + "/door.sh"},
@@ -118,21 +121,22 @@ TEST_P(WholeTurn, InputPlanningOutputWithNobodyAtTheKeyboard) {
   SimGame game("--seed 5");
   Bbs bbs(GetParam().kind);
   ASSERT_TRUE(bbs.Start());
-  zdtest::WriteFile("input.zdc", TurnScript("input"));
-  zdtest::WriteFile("output.zdc", TurnScript("output"));
+  const bool logon = GetParam().kind == Bbs::Kind::Zdsim;
+  zdtest::WriteFile("input.zdc", TurnScript("input", 60, logon));
+  zdtest::WriteFile("output.zdc", TurnScript("output", 60, logon));
 
   auto in = CallUnattended({"--call", "input.zdc", "--log", "call.log", bbs.Address()});
   ASSERT_EQ(in->Wait(300000), 0) << in->Output() << ReadFile("call.log");
   zdtest::ExpectDatabaseHoldsTheGame(game);
   std::string log = ReadFile("call.log");
-  EXPECT_NE(log.find("Welcome aboard, Bob."), std::string::npos) << log;
+  if (logon) EXPECT_NE(log.find("Welcome aboard, Bob."), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] Running the input phase with nobody at the keyboard."), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] The input phase ended (status 0)."), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] The call script ran to its end."), std::string::npos) << log;
   EXPECT_EQ(log.find('\x1b'), std::string::npos) << "plain text, no escape sequences";
   EXPECT_EQ(log.find('\r'), std::string::npos);
-  EXPECT_NE(log.find("\u2554\u2550\u2550"), std::string::npos) << "the banner's box, as UTF-8";
-  EXPECT_EQ(in->Output().find("Welcome aboard"), std::string::npos) << "the BBS goes to the log only";
+  if (logon) EXPECT_NE(log.find("\u2554\u2550\u2550"), std::string::npos) << "the banner's box, as UTF-8";
+  EXPECT_EQ(in->Output().find("Hit ENTER to begin."), std::string::npos) << "the BBS goes to the log only";
 
   int fleet = zdtest::Warship(game);
   ASSERT_GT(fleet, 0);
@@ -170,7 +174,7 @@ TEST(CallScript, AnExpectThatNeverComesIsNamedAndTheLineHungUp) {
                     "send \"pw^M\"\n");
   auto start = std::chrono::steady_clock::now();
   auto call = CallUnattended({"--call", "call.zdc", bbs.Address()});
-  EXPECT_EQ(call->Wait(60000), 6) << call->Output();
+  EXPECT_EQ(call->Wait(60000), 8) << call->Output();
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   std::string out = call->Output();
   EXPECT_NE(out.find("[zdhproxy] line 4 (expect \"Welcome to the moon\"): nothing of it came in 2 seconds; the "
