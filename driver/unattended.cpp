@@ -36,7 +36,8 @@ Watching& State() {
       if (*end || s < 1 || s > static_cast<long>(MaxSeconds))
         ErrorExit("ZDH_UNATTENDED must be the seconds a wait may hear nothing, 1 to 86400.");
       w.seconds = static_cast<unsigned>(s);
-      w.ticks = static_cast<uint32_t>(static_cast<uint64_t>(s) * 1193182u / 65536u);
+      // Whole ticks, rounded up: never less than the seconds asked for.
+      w.ticks = static_cast<uint32_t>((static_cast<uint64_t>(s) * 1193182u + 65535u) / 65536u);
     }
   }
   return w;
