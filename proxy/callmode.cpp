@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "modes.h"
+#include "pollset.h"
 #include "plaintext.h"
 #include "programs.h"
 
@@ -100,27 +101,23 @@ class CallMode {
   }
 
   void Step() {
-    std::vector<pollfd> fds;
-    auto add = [&fds](int fd) {
-      fds.push_back({fd, POLLIN, 0});
-      return fds.size() - 1;
-    };
-    std::size_t sig = add(signals_.Fd());
-    std::size_t bbs = bbs_.IsOpen() ? add(bbs_.Fd()) : SIZE_MAX;
-    std::size_t listen = add(line_.ListenFd());
-    std::size_t driver = line_.Attached() ? add(line_.DriverFd()) : SIZE_MAX;
-    std::size_t screen = screenFd_ >= 0 ? add(screenFd_) : SIZE_MAX;
+    PollSet fds;
+    std::size_t sig = fds.Add(signals_.Fd());
+    std::size_t bbs = bbs_.IsOpen() ? fds.Add(bbs_.Fd()) : PollSet::kNone;
+    std::size_t listen = fds.Add(line_.ListenFd());
+    std::size_t driver = line_.Attached() ? fds.Add(line_.DriverFd()) : PollSet::kNone;
+    std::size_t screen = screenFd_ >= 0 ? fds.Add(screenFd_) : PollSet::kNone;
     int timeout = -1;
     if (expecting_) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
       timeout = left < 0 ? 0 : static_cast<int>(left) + 1;
     }
-    int ready = ::poll(fds.data(), fds.size(), timeout);
+    int ready = fds.Wait(timeout);
     if (ready < 0) {
       if (errno != EINTR) Finish(kStopped);
       return;
     }
-    auto hit = [&fds](std::size_t i) { return i != SIZE_MAX && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)); };
+    auto hit = [&fds](std::size_t i) { return fds.Ready(i); };
     if (hit(listen) && line_.Accept()) DriverAttached();
     if (hit(screen)) FromPhase();
     if (hit(bbs)) FromBbs();
