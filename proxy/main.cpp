@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "modes.h"
 #include "options.h"
 #include "signals.h"
+#include "ssh.h"
 #include "telnet.h"
 
 using namespace zdproxy;
@@ -40,7 +42,6 @@ int main(int argc, char** argv) {
   std::vector<CallCommand> script;
   CallLog log;
   if (!options.callScript.empty()) {
-    MakeUndumpable();  // the call's password may come into memory
     if (!LoadCallScript(options.callScript, &script, &error)) {
       std::fprintf(stderr, "zdhproxy: %s\n", error.c_str());
       return kBadCommandLine;
@@ -73,26 +74,47 @@ int main(int argc, char** argv) {
     return kNoSetup;
   }
 
-  std::fprintf(stderr, "zdhproxy: calling %s:%s ...\n", options.host.c_str(), options.port.c_str());
-  int fd = ConnectTcp(options.host, options.port, kConnectTimeoutMs, &error);
-  if (fd < 0) {
-    std::fprintf(stderr, "zdhproxy: cannot reach the BBS at %s:%s: %s\n", options.host.c_str(),
-                 options.port.c_str(), error.c_str());
-    if (log.ToFile()) log.Note("Cannot reach the BBS at " + options.host + ":" + options.port + ": " + error + ".");
-    if (listenFd >= 0) ::close(listenFd);
-    return kUnreachable;
+  // One password for the whole call, whoever asks for it first.
+  CallPassword password(options.passwordCommand);
+  const std::string call = CallName(options);
+  std::fprintf(stderr, "zdhproxy: calling %s ...\n", call.c_str());
+  std::unique_ptr<BbsConnection> connection;
+  if (options.way == Options::Way::Ssh) {
+    SshCall ssh;
+    ssh.user = options.user;
+    ssh.host = options.host;
+    ssh.port = options.port;
+    ssh.knownHosts = options.knownHosts.empty() ? DefaultKnownHosts() : options.knownHosts;
+    int status = 0;
+    connection = SshConnection::Call(ssh, password, &status, &error);
+    if (!connection) {
+      if (status == kUnreachable)
+        std::fprintf(stderr, "zdhproxy: cannot reach the BBS at %s: %s\n", call.c_str(), error.c_str());
+      else
+        std::fprintf(stderr, "zdhproxy: %s: %s\n", call.c_str(), error.c_str());
+      if (log.ToFile()) log.Note("Cannot call " + call + ": " + error + ".");
+      if (listenFd >= 0) ::close(listenFd);
+      return status;
+    }
+  } else {
+    int fd = ConnectTcp(options.host, options.port, kConnectTimeoutMs, &error);
+    if (fd < 0) {
+      std::fprintf(stderr, "zdhproxy: cannot reach the BBS at %s: %s\n", call.c_str(), error.c_str());
+      if (log.ToFile()) log.Note("Cannot reach the BBS at " + call + ": " + error + ".");
+      if (listenFd >= 0) ::close(listenFd);
+      return kUnreachable;
+    }
+    connection = std::make_unique<TelnetConnection>(fd, TelnetConnection::Side::Client);
   }
-  TelnetConnection bbs(fd, TelnetConnection::Side::Client);
+  BbsConnection& bbs = *connection;
 
   int status;
   if (!options.callScript.empty()) {
     const bool unattended = !isatty(0);
-    log.Note("Connected to " + options.host + ":" + options.port + "; running the call script " +
-             options.callScript + ".");
-    CallPassword password;  // asked at the terminal, when there is one
+    log.Note("Connected to " + call + "; running the call script " + options.callScript + ".");
     status = RunCallMode(script, unattended, bbs, line, signals, log, password);
   } else if (listenFd >= 0) {
-    std::printf("zdhproxy: connected to %s:%s.\n", options.host.c_str(), options.port.c_str());
+    std::printf("zdhproxy: connected to %s.\n", call.c_str());
     std::printf("zdhproxy: point your BBS client at %s port %d (telnet).\n",
                 options.bindAddress.find(':') != std::string::npos ? ("[" + options.bindAddress + "]").c_str()
                                                                    : options.bindAddress.c_str(),

@@ -103,7 +103,44 @@ bool SplitHost(const std::string& target, Options& o, std::string* error) {
   return true;
 }
 
+// telnet://HOST[:PORT], ssh://[USER@]HOST[:PORT] or HOST[:PORT] (telnet).
+bool SplitTarget(const std::string& target, Options& o, std::string* error) {
+  std::string rest = target;
+  std::size_t scheme = rest.find("://");
+  if (scheme != std::string::npos) {
+    std::string way = rest.substr(0, scheme);
+    rest = rest.substr(scheme + 3);
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    if (way == "ssh") {
+      o.way = Options::Way::Ssh;
+      o.port = "22";
+      if (std::size_t at = rest.rfind('@'); at != std::string::npos) {
+        o.user = rest.substr(0, at);
+        rest = rest.substr(at + 1);
+        if (o.user.empty()) {
+          *error = "no user before @ in " + target;
+          return false;
+        }
+      }
+    } else if (way != "telnet") {
+      *error = "the gateway calls by telnet:// or ssh://, not " + way + "://";
+      return false;
+    }
+  }
+  if (rest.find('/') != std::string::npos || rest.find('@') != std::string::npos) {
+    *error = "not a BBS address: " + target;
+    return false;
+  }
+  return SplitHost(rest, o, error);
+}
+
 }  // namespace
+
+std::string CallName(const Options& o) {
+  std::string host = o.host.find(':') != std::string::npos ? "[" + o.host + "]" : o.host;
+  if (o.way == Options::Way::Telnet) return host + ":" + o.port;
+  return "ssh://" + (o.user.empty() ? "" : o.user + "@") + host + (o.port == "22" ? "" : ":" + o.port);
+}
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string* error) {
   std::string target;
@@ -157,6 +194,24 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
         *error = "--log needs a file";
         return false;
       }
+    } else if (a == "--known-hosts") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        *error = "--known-hosts needs a file";
+        return false;
+      }
+      o.knownHosts = v;
+    } else if (a == "--password-command") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        *error = "--password-command needs a command";
+        return false;
+      }
+      o.passwordCommand = v;
+    } else if (a == "--password") {
+      *error = "no password on the command line (others can read it there): use --password-command CMD, or "
+               "be asked at the terminal";
+      return false;
     } else if (!a.empty() && a[0] == '-') {
       *error = "unknown option " + a;
       return false;
@@ -181,10 +236,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
     return false;
   }
   if (target.empty()) {
-    *error = "which BBS? give HOST[:PORT]";
+    *error = "which BBS? give HOST[:PORT] or ssh://USER@HOST[:PORT]";
     return false;
   }
-  return SplitHost(target, o, error);
+  if (!SplitTarget(target, o, error)) return false;
+  if (!o.knownHosts.empty() && o.way != Options::Way::Ssh) {
+    *error = "--known-hosts goes with an ssh:// call";
+    return false;
+  }
+  return true;
 }
 
 std::string KeyName(unsigned char key) {

@@ -58,7 +58,7 @@ class TerminalMode {
     // The BBS's first clear-screen wipes the notice below; the window's title keeps the key.
     if (terminal_.IsTerminal())
       WriteOut("\x1b]2;zdhproxy " + options_.host + " - " + KeyName(options_.commandKey) + " for the helper's menu\x07");
-    WriteOut(Notice("Connected to " + options_.host + ":" + options_.port + ". " + KeyName(options_.commandKey) +
+    WriteOut(Notice("Connected to " + CallName(options_) + ". " + KeyName(options_.commandKey) +
                     " opens the helper's menu."));
     WriteOut("[zdhproxy] A helper started in another terminal reaches the line with:\r\nexport ZDH_COM2=" +
              line_.Name() + "\r\n");
