@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   Options options;
   std::string error;
   if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
-    std::fprintf(stderr, "zdhproxy: %s\n(zdhproxy --help for usage)\n", error.c_str());
+    std::fprintf(stderr, "zdhproxy: %s\n%s(zdhproxy --help for more)\n", error.c_str(), kUsageLines);
     return kBadCommandLine;
   }
   if (options.help) {

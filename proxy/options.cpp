@@ -5,13 +5,24 @@
 
 namespace zdproxy {
 
+#define ZDH_USAGE_LINES                                                                            \
+  "Usage: zdhproxy [--listen PORT [--bind ADDRESS]] [--command-key ^X]\n"                        \
+  "                [--known-hosts FILE] [--password-command CMD] BBS\n"                           \
+  "  or:  zdhproxy --call SCRIPT [--log FILE] [--known-hosts FILE]\n"                              \
+  "                [--password-command CMD] BBS\n"                                                  \
+  "  or:  zdhproxy --help | --version\n"
+
+const char* const kUsageLines = ZDH_USAGE_LINES;
+
 const char* const kUsage =
-    "Usage: zdhproxy [--listen PORT [--bind ADDRESS]] [--command-key ^X] HOST[:PORT]\n"
-    "  or:  zdhproxy --call SCRIPT [--log FILE] HOST[:PORT]\n"
-    "  or:  zdhproxy --help | --version\n"
-    "Call a telnet BBS (port 23 unless given) and hand its line to the helper: this\n"
-    "terminal shows the BBS, and the command key (Ctrl-] unless changed) opens the\n"
-    "helper's menu: i input phase, o output phase, p planner, q hang up and quit.\n"
+    ZDH_USAGE_LINES
+    "Call a BBS and hand its line to the helper: this terminal shows the BBS, and the\n"
+    "command key (Ctrl-] unless changed) opens the helper's menu: i input phase,\n"
+    "o output phase, p planner, q hang up and quit.\n"
+    "\n"
+    "BBS is one of:\n"
+    "  HOST[:PORT], telnet://HOST[:PORT]   by telnet (port 23 unless given)\n"
+    "  ssh://USER@HOST[:PORT]              by SSH (port 22 unless given)\n"
     "\n"
     "  --listen PORT       relay mode: your own BBS client connects to 127.0.0.1:PORT\n"
     "                      (0 picks a free port); zdhin and zdhout attach from another\n"
@@ -25,11 +36,21 @@ const char* const kUsage =
     "                      ^[ ESC, ^^ a caret); without a terminal nobody is needed\n"
     "  --log FILE          call mode: what the BBS and the phases show, as plain\n"
     "                      text, appended to FILE instead of standard output\n"
+    "  --known-hosts FILE  SSH: the host keys checked and added to (default\n"
+    "                      $HOME/.ssh/known_hosts)\n"
+    "  --password-command CMD\n"
+    "                      the call's password is the first line CMD prints (run by\n"
+    "                      /bin/sh); without it the password is asked at the terminal\n"
     "  --help              display this help and exit\n"
     "  --version           output version information and exit\n"
     "\n"
+    "SSH: an unknown host key is shown by its SHA256 fingerprint and added when you\n"
+    "answer yes (with no terminal the call is refused); a changed key is always\n"
+    "refused. The login tries your SSH agent and keys, then the password. The\n"
+    "password is never taken from the command line and never written anywhere.\n"
+    "\n"
     "The helper's programs (zdhinout, zdhelp) are found beside zdhproxy or on PATH and\n"
-    "get ZDH_COM1 to ZDH_COM4 set to the gateway's line. No password is kept.\n"
+    "get ZDH_COM1 to ZDH_COM4 set to the gateway's line.\n"
     "\n"
     "Exit status:\n"
     "  0  you hung up\n"
@@ -38,8 +59,12 @@ const char* const kUsage =
     "  3  the helper's line or the listening port could not be made\n"
     "  4  the BBS hung up\n"
     "  5  stopped by a signal\n"
+    "  6  SSH: the BBS's host key is unknown and was not accepted, or has changed\n"
+    "  7  SSH: the login was refused, or no password could be had\n"
     "  8  a call script's expect timed out\n"
     "  a phase's own status when a call script's phase failed\n";
+
+#undef ZDH_USAGE_LINES
 
 namespace {
 

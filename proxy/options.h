@@ -36,5 +36,6 @@ std::string KeyName(unsigned char key);
 bool IsLoopback(const std::string& address);
 
 extern const char* const kUsage;
+extern const char* const kUsageLines;  // its first lines, for a wrong command line
 
 }  // namespace zdproxy

@@ -1,6 +1,9 @@
 #include "ssh.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -54,6 +57,8 @@ std::unique_ptr<SshConnection> SshConnection::Call(const SshCall& call, CallPass
   *status = kUnreachable;
   int fd = ConnectTcp(call.host, call.port, kConnectTimeoutMs, error);
   if (fd < 0) return nullptr;
+  int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // keys go out one by one
   ssh_session session = ssh_new();
   if (!session) {
     ::close(fd);
