@@ -30,11 +30,8 @@ constexpr const char* kSocat = "/usr/bin/socat";
 
 void WriteConfig() { zdtest::WriteFile("CONFIG.ZDH", "1 2 0 3000 0 3000"); }
 
-// The BBS's logon and door, the phase, and goodbye at the BBS's menu; or the door alone (the
-// call ends with it).
-std::string TurnScript(const std::string& phase, int timeout = 60, bool logon = true) {
-  if (!logon)
-    return "timeout " + std::to_string(timeout) + "\nexpect \"Hit ENTER to begin.\"\nphase " + phase + "\n";
+// The BBS's logon and door, the phase, and goodbye at the BBS's menu.
+std::string TurnScript(const std::string& phase, int timeout = 60) {
   return "# " + phase + " phase, unattended\n"
          "timeout " + std::to_string(timeout) + "   # seconds each expect waits\n"
          "expect \"Enter your name:\"\n"
@@ -61,7 +58,7 @@ std::unique_ptr<Child> CallUnattended(const std::vector<std::string>& args) {
 }
 
 // A BBS in front of the game of game.zds: zdsim's own telnet BBS, or inetutils telnetd (started
-// for each call by socat) running zdsim's door on its pty.
+// for each call by socat) running zdsim's BBS on its pty.
 class Bbs {
  public:
   enum class Kind { Zdsim, Telnetd };
@@ -82,7 +79,7 @@ class Bbs {
     }
     const std::string dir = get_current_dir_name();
     zdtest::WriteFile("door.sh", "#!/bin/sh\nexec " + SimGame::Bin("zdsim") + " serve " + dir +
-                                     "/game.zds --stdio --transcript " + dir + "/session.log\n");
+                                     "/game.zds --stdio --bbs --transcript " + dir + "/session.log\n");
     chmod("door.sh", 0755);
     if (!server_->Start({kSocat, "-d", "-d", "TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork",
                          std::string("EXEC:") + kTelnetd + " -h -E " + dir + "/door.sh"},
@@ -121,21 +118,20 @@ TEST_P(WholeTurn, InputPlanningOutputWithNobodyAtTheKeyboard) {
   SimGame game("--seed 5");
   Bbs bbs(GetParam().kind);
   ASSERT_TRUE(bbs.Start());
-  const bool logon = GetParam().kind == Bbs::Kind::Zdsim;
-  zdtest::WriteFile("input.zdc", TurnScript("input", 60, logon));
-  zdtest::WriteFile("output.zdc", TurnScript("output", 60, logon));
+  zdtest::WriteFile("input.zdc", TurnScript("input"));
+  zdtest::WriteFile("output.zdc", TurnScript("output"));
 
   auto in = CallUnattended({"--call", "input.zdc", "--log", "call.log", bbs.Address()});
   ASSERT_EQ(in->Wait(300000), 0) << in->Output() << ReadFile("call.log");
   zdtest::ExpectDatabaseHoldsTheGame(game);
   std::string log = ReadFile("call.log");
-  if (logon) EXPECT_NE(log.find("Welcome aboard, Bob."), std::string::npos) << log;
+  EXPECT_NE(log.find("Welcome aboard, Bob."), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] Running the input phase with nobody at the keyboard."), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] The input phase ended (status 0)."), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] The call script ran to its end."), std::string::npos) << log;
   EXPECT_EQ(log.find('\x1b'), std::string::npos) << "plain text, no escape sequences";
   EXPECT_EQ(log.find('\r'), std::string::npos);
-  if (logon) EXPECT_NE(log.find("\u2554\u2550\u2550"), std::string::npos) << "the banner's box, as UTF-8";
+  EXPECT_NE(log.find("\u2554\u2550\u2550"), std::string::npos) << "the banner's box, as UTF-8";
   EXPECT_EQ(in->Output().find("Hit ENTER to begin."), std::string::npos) << "the BBS goes to the log only";
 
   int fleet = zdtest::Warship(game);
@@ -159,6 +155,38 @@ INSTANTIATE_TEST_SUITE_P(Bbses, WholeTurn,
                          ::testing::Values(Turn{"ZdsimTelnetBbs", Bbs::Kind::Zdsim},
                                            Turn{"InetutilsTelnetd", Bbs::Kind::Telnetd}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CallScript, ThePasswordLineSendsThePasswordCommandsPasswordAndNoLogHoldsIt) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game;
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  const std::string secret = "Tr0ub4dor&3";
+  zdtest::WriteFile(".pw", secret + "\nnot this line\n");
+  zdtest::WriteFile("call.zdc",
+                    "expect \"Enter your name:\"\n"
+                    "send \"Bob^M\"\n"
+                    "expect \"Password:\"\n"
+                    "password\n"
+                    "expect \"Command:\"\n"
+                    "send \"G^M\"\n");
+  auto call = CallUnattended({"--call", "call.zdc", "--password-command", "cat .pw", bbs.Address()});
+  ASSERT_EQ(call->Wait(60000), 0) << call->Output();
+  EXPECT_EQ(bbs.End(), 0);  // the caller said goodbye
+  EXPECT_NE(game.Received().find(secret + "\r"), std::string::npos) << game.Received();
+  std::string out = call->Output();
+  EXPECT_NE(out.find("Welcome aboard, Bob."), std::string::npos) << out;
+  EXPECT_EQ(out.find(secret), std::string::npos) << out;
+  for (const char* file : {"CONFIG.ZDH", "call.zdc"}) EXPECT_EQ(ReadFile(file).find(secret), std::string::npos) << file;
+
+  // With no password to be had, nothing is sent for it.
+  zdtest::TelnetBbs second;
+  ASSERT_TRUE(second.Start());
+  auto none = CallUnattended({"--call", "call.zdc", second.Address()});
+  EXPECT_EQ(none->Wait(60000), 7) << none->Output();
+  EXPECT_NE(none->Output().find("[zdhproxy] line 4 (password): no password: "), std::string::npos) << none->Output();
+}
 
 TEST(CallScript, AnExpectThatNeverComesIsNamedAndTheLineHungUp) {
   zdtest::ScratchDir dir;
