@@ -53,7 +53,9 @@ class CallMode {
  private:
   bool ChildRunning() const { return child_ > 0; }
   const CallCommand& Current() const { return script_[pc_ - 1]; }
-  std::string Where() const { return "line " + std::to_string(Current().line) + " (" + DescribeCommand(Current()) + ")"; }
+  std::string Where() const {
+    return "line " + std::to_string(Current().line) + " (" + DescribeCommand(Current()) + ")";
+  }
 
   // Runs commands until one has to wait, or the script's end.
   void Next() {
@@ -68,10 +70,10 @@ class CallMode {
         seconds_ = c.seconds;
         break;
       case CallCommand::Kind::Expect:
-        if (!bbs_.IsOpen()) return Fail(kBbsHungUp, "the BBS hung up before it came");
         expecting_ = true;
         deadline_ = Clock::now() + std::chrono::seconds(seconds_);
-        Match();
+        Match();  // what the BBS said before it hung up counts
+        if (expecting_ && !bbs_.IsOpen()) HungUpWhileExpecting();
         break;
       case CallCommand::Kind::Send:
         if (!bbs_.IsOpen()) return Fail(kBbsHungUp, "the BBS hung up");
@@ -183,8 +185,8 @@ class CallMode {
 
   void ExpectTimedOut() {
     expecting_ = false;
-    Fail(kExpectTimedOut, "nothing of it came in " + std::to_string(seconds_) + " seconds; the last line on the screen: \"" +
-                              log_.LastBbsLine() + "\"");
+    Fail(kExpectTimedOut, "nothing of it came in " + std::to_string(seconds_) +
+                              " seconds; the last line on the screen: \"" + log_.LastBbsLine() + "\"");
   }
 
   void BbsHungUp() {
@@ -196,10 +198,12 @@ class CallMode {
       log_.Note("The BBS hung up.");
       return;  // the phase ends as it does without a carrier; the call after it
     }
-    if (expecting_) {
-      expecting_ = false;
-      Fail(kBbsHungUp, "the BBS hung up; the last line on the screen: \"" + log_.LastBbsLine() + "\"");
-    }
+    if (expecting_) HungUpWhileExpecting();
+  }
+
+  void HungUpWhileExpecting() {
+    expecting_ = false;
+    Fail(kBbsHungUp, "the BBS hung up; the last line on the screen: \"" + log_.LastBbsLine() + "\"");
   }
 
   void StartPhase(const std::string& phase) {

@@ -214,6 +214,28 @@ TEST(CallScript, AnExpectThatNeverComesIsNamedAndTheLineHungUp) {
   EXPECT_EQ(game.Received().find("pw"), std::string::npos) << "nothing after the failed expect";
 }
 
+TEST(CallScript, ABbsThatHangsUpBeforeTheTextCameIsNamed) {
+  zdtest::ScratchDir dir;
+  SimGame game;
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  zdtest::WriteFile("call.zdc",
+                    "expect \"Enter your name:\"\n"
+                    "send \"Bob^M\"\n"
+                    "expect \"Password:\"\n"
+                    "send \"pw^M\"\n"
+                    "expect \"Command:\"\n"
+                    "send \"G^M\"\n"
+                    "expect \"Call again!\"   # said before the BBS hangs up: seen\n"
+                    "expect \"NO CARRIER\"\n");
+  auto call = CallUnattended({"--call", "call.zdc", bbs.Address()});
+  EXPECT_EQ(call->Wait(60000), 4) << call->Output();
+  EXPECT_NE(call->Output().find("[zdhproxy] line 8 (expect \"NO CARRIER\"): the BBS hung up; the last line on the "
+                                "screen: \"Goodbye, Bob. Call again!\""),
+            std::string::npos)
+      << call->Output();
+}
+
 TEST(CallScript, APhaseWaitThatNeverSeesItsPromptEndsThePhaseAfterTheTimeout) {
   zdtest::ScratchDir dir;
   WriteConfig();
