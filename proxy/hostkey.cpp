@@ -12,6 +12,8 @@
 
 #include <libssh/libssh.h>
 
+#include "password.h"
+
 namespace zdproxy {
 
 namespace {
@@ -53,21 +55,6 @@ KeyFacts Facts(ssh_session session) {
   ssh_string_free_char(entry);
   while (!f.entry.empty() && (f.entry.back() == '\n' || f.entry.back() == '\r')) f.entry.pop_back();
   return f;
-}
-
-// A line typed at the terminal, shown as typed.
-std::string AskLine(int fd, const std::string& prompt) {
-  std::fputs(prompt.c_str(), stderr);
-  std::fflush(stderr);
-  std::string line;
-  char c;
-  for (;;) {
-    ssize_t n = ::read(fd, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n != 1 || c == '\n' || c == '\r') break;
-    if (line.size() < 64) line += c;
-  }
-  return line;
 }
 
 bool MakeParentDirectory(const std::string& file) {
@@ -134,9 +121,11 @@ HostKeyVerdict CheckHostKey(ssh_session session, const std::string& knownHosts, 
                  call.c_str(), knownHosts.c_str(), f.entry.c_str());
     return HostKeyVerdict::Refused;
   }
-  std::string answer = AskLine(terminalFd, "Is it the BBS's key? Add it to " + knownHosts +
-                                               " and go on (yes/no)? ");
-  if (answer != "yes") {
+  Secret answer;
+  std::string why;
+  AskSecret(terminalFd, "Is it the BBS's key? Add it to " + knownHosts + " and go on (yes/no)? ", &answer, &why,
+            true);
+  if (answer.view() != "yes") {
     std::fprintf(stderr, "zdhproxy: refused: the key was not accepted (type yes to accept it).\n");
     return HostKeyVerdict::Refused;
   }

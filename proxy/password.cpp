@@ -1,12 +1,9 @@
 #include "password.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-extern char** environ;
+#include "programs.h"
 
 namespace zdproxy {
 
@@ -32,6 +29,11 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
+// On the terminal, or on standard error when the terminal was opened for reading only.
+void Show(int fd, const std::string& text) {
+  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) WriteAll(2, text);
+}
+
 // One byte from `fd`, through interruptions; false at the end or on an error.
 bool ReadByte(int fd, char* c) {
   for (;;) {
@@ -44,11 +46,9 @@ bool ReadByte(int fd, char* c) {
 
 }  // namespace
 
-void MakeUndumpable() {
-  ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-  rlimit none{0, 0};
-  ::setrlimit(RLIMIT_CORE, &none);
-}
+// No core file and no ptrace by the player's other processes; the programs the gateway starts
+// are dumpable again from their exec on (the core size limit is theirs, untouched).
+void MakeUndumpable() { ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
 
 Secret::Secret() {
   MakeUndumpable();
@@ -88,7 +88,7 @@ void Secret::Wipe() {
   size_ = 0;
 }
 
-bool AskSecret(int fd, const std::string& prompt, Secret* out, std::string* why) {
+bool AskSecret(int fd, const std::string& prompt, Secret* out, std::string* why, bool echo) {
   out->Wipe();
   termios found{};
   if (!::isatty(fd) || ::tcgetattr(fd, &found) != 0) {
@@ -100,8 +100,7 @@ bool AskSecret(int fd, const std::string& prompt, Secret* out, std::string* why)
   quiet.c_cc[VMIN] = 1;
   quiet.c_cc[VTIME] = 0;
   ::tcsetattr(fd, TCSANOW, &quiet);
-  // A terminal opened for reading only cannot show the prompt: standard error does.
-  if (::write(fd, prompt.data(), prompt.size()) != static_cast<ssize_t>(prompt.size())) WriteAll(2, prompt);
+  Show(fd, prompt);
 
   bool ok = false, tooLong = false;
   char c = 0;
@@ -117,17 +116,21 @@ bool AskSecret(int fd, const std::string& prompt, Secret* out, std::string* why)
       break;
     }
     if (c == 0x7F || c == 0x08) {
+      if (echo && !out->empty()) Show(fd, "\b \b");
       out->DropLast();
     } else if (c == 0x15) {
+      if (echo) Show(fd, std::string(out->size(), '\b') + std::string(out->size(), ' ') + std::string(out->size(), '\b'));
       out->Wipe();
       tooLong = false;
     } else if (!out->Append(c)) {
       tooLong = true;
+    } else if (echo && static_cast<unsigned char>(c) >= 0x20) {
+      Show(fd, std::string(1, c));
     }
   }
   c = 0;
   ::tcsetattr(fd, TCSADRAIN, &found);
-  if (::write(fd, "\r\n", 2) != 2) WriteAll(2, "\n");
+  Show(fd, "\r\n");
   if (!ok) out->Wipe();
   return ok;
 }
@@ -140,26 +143,14 @@ bool SecretFromCommand(const std::string& command, Secret* out, std::string* why
     *why = name + " cannot be started: " + std::strerror(errno);
     return false;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t all, none;
-  sigfillset(&all);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  ChildStdio stdio;
+  stdio.out = fds[1];
+  std::string error;
+  pid_t pid = StartProgram({"/bin/sh", "-c", command}, {}, &error, stdio);
   ::close(fds[1]);
-  if (rc != 0) {
+  if (pid < 0) {
     ::close(fds[0]);
-    *why = name + " cannot be started: " + std::strerror(rc);
+    *why = name + " cannot be started: " + error;
     return false;
   }
 

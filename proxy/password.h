@@ -35,10 +35,11 @@ class Secret {
   std::size_t size_ = 0;
 };
 
-// Asks `prompt` at the terminal on `fd` and reads one line into *out without echo; Return ends
-// it, Backspace and Ctrl-U edit it, Ctrl-C or Ctrl-D give up. False with the reason in *why when
-// `fd` is no terminal or the player gave up.
-bool AskSecret(int fd, const std::string& prompt, Secret* out, std::string* why);
+// Asks `prompt` at the terminal on `fd` and reads one line into *out without echo (with `echo`,
+// shown as typed: an answer that is no secret); Return ends it, Backspace and Ctrl-U edit it,
+// Ctrl-C or Ctrl-D give up. False with the reason in *why when `fd` is no terminal or the
+// player gave up.
+bool AskSecret(int fd, const std::string& prompt, Secret* out, std::string* why, bool echo = false);
 
 // Runs `command` through the shell (its standard error and input stay the player's) and takes
 // the first line of its output. False with the reason in *why when it fails, prints nothing

@@ -87,7 +87,7 @@ bool LogIn(ssh_session session, const std::string& account, CallPassword& passwo
               ssh_userauth_kbdint_setanswer(session, static_cast<unsigned>(i), secret->c_str());
             } else {
               Secret answer;
-              if (!AskSecret(terminalFd, shown, &answer, why)) return false;
+              if (!AskSecret(terminalFd, shown, &answer, why, echo != 0)) return false;
               ssh_userauth_kbdint_setanswer(session, static_cast<unsigned>(i), answer.c_str());
             }
           }

@@ -127,6 +127,20 @@ TEST_F(PasswordPrompt, NothingTypedIsShownAndTheLineEditsAsUsual) {
   EXPECT_TRUE(t.c_lflag & ICANON);
 }
 
+TEST_F(PasswordPrompt, AnAnswerThatIsNoSecretIsShownAsTyped) {
+  Secret s;
+  std::string why;
+  bool ok = false;
+  std::thread ask([&] { ok = AskSecret(slave_, "Go on (yes/no)? ", &s, &why, true); });
+  std::string shown = WaitFor("Go on (yes/no)? ");
+  Type("yez\x7fs\r");
+  ask.join();
+  EXPECT_TRUE(ok) << why;
+  EXPECT_EQ(s.view(), "yes");
+  shown += Shown();
+  EXPECT_NE(shown.find("yez\b \bs\r"), std::string::npos) << shown;
+}
+
 TEST_F(PasswordPrompt, TheCallAsksOnceAndAgainOnlyAfterARefusal) {
   CallPassword password("", slave_);
   std::string why;

@@ -11,8 +11,8 @@ and size.
 
 Cases: the host key unknown with nobody at a terminal (refused, the fingerprint shown); a
 changed host key (refused with the file and line, at a terminal too); a player in tmux who
-accepts the key, gives the password without echo, sees the BBS's CP437 screen, and runs the
-input phase from the command key; the pty's type and size, following a resize; relay mode
+accepts the key, gives the password without echo, sees the BBS's CP437 screen, runs the
+input phase from the command key and logs off (the BBS hangs up); the pty's type and size, following a resize; relay mode
 with --password-command; a wrong password. The password is in no file and on no screen.
 
 Usage: ssh_gateway.py BIN_DIR      (exit 77: no sshd, unshare or tmux, or not root)
@@ -57,16 +57,20 @@ def fingerprint(pubkey):
 
 
 class Sshd:
-    def __init__(self, root, bin_dir, password):
+    """pam: the password by keyboard-interactive, through PAM's pam_unix (a PAM service file
+    of the namespace's own), instead of sshd's own password method."""
+    def __init__(self, root, bin_dir, password, pam=False):
         self.root = root
         self.port = free_port()
         self.game = os.path.join(root, "game")
-        os.makedirs(self.game)
+        os.makedirs(self.game, exist_ok=True)
         self.hostkey = os.path.join(root, "hostkey")
         for key in (self.hostkey, os.path.join(root, "otherkey")):
-            subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", key], check=True)
+            if not os.path.exists(key):
+                subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", key], check=True)
         home = os.path.join(root, "sshhome")
-        os.makedirs(home)
+        os.makedirs(home, exist_ok=True)
+        name = "pam" if pam else "sshd"
         window = os.path.join(root, "window.sh")
         with open(window, "w") as f:
             f.write('#!/bin/sh\necho "term=$TERM size=$(stty size)"\n'
@@ -85,26 +89,35 @@ class Sshd:
         for user in users:
             passwd += "%s:x:0:0:zdhproxy test:%s:/bin/sh\n" % (user, home)
             shadow += "%s:%s:19000:0:99999:7:::\n" % (user, hashed)
-        self.passwd, self.shadow = os.path.join(root, "passwd"), os.path.join(root, "shadow")
+        self.passwd, self.shadow = os.path.join(root, name + ".passwd"), os.path.join(root, name + ".shadow")
         with open(self.passwd, "w") as f:
             f.write(passwd)
         with open(os.open(self.shadow, os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
             f.write(shadow)
-        config = os.path.join(root, "sshd_config")
+        config = os.path.join(root, name + "_config")
         with open(config, "w") as f:
             f.write("Port %d\nListenAddress 127.0.0.1\nHostKey %s\nPidFile %s\n"
-                    "UsePAM no\nPasswordAuthentication yes\nKbdInteractiveAuthentication no\n"
-                    "PubkeyAuthentication yes\nAuthorizedKeysFile none\nPermitRootLogin yes\n"
+                    "UsePAM %s\nPasswordAuthentication %s\nKbdInteractiveAuthentication %s\n"
+                    "PubkeyAuthentication yes\nAuthorizedKeysFile %s\nPermitRootLogin yes\n"
                     "StrictModes no\nAllowUsers zdplayer zdwindow\nUseDNS no\nPrintMotd no\n"
                     "PrintLastLog no\nLogLevel VERBOSE\n"
-                    % (self.port, self.hostkey, os.path.join(root, "sshd.pid")))
+                    % (self.port, self.hostkey, os.path.join(root, name + ".pid"),
+                       "yes" if pam else "no", "no" if pam else "yes", "yes" if pam else "no",
+                       os.path.join(root, "authorized_keys")))
             for user, command in users.items():
                 f.write("Match User %s\n  ForceCommand %s\n" % (user, command))
         # /run/sshd is where sshd drops its privileges; a tmpfs of the namespace when missing.
         run = "" if os.path.isdir("/run/sshd") else "mount -t tmpfs tmpfs /run && mkdir /run/sshd && "
-        script = ("mount --bind %s /etc/passwd && mount --bind %s /etc/shadow && %sexec %s -D -e -f %s"
-                  % (sh_quote(self.passwd), sh_quote(self.shadow), run, SSHD, sh_quote(config)))
-        self.log = os.path.join(root, "sshd.log")
+        binds = [(self.passwd, "/etc/passwd"), (self.shadow, "/etc/shadow")]
+        if pam:
+            service = os.path.join(root, "pam.sshd")
+            with open(service, "w") as f:
+                f.write("auth required pam_unix.so\naccount required pam_unix.so\n"
+                        "session required pam_permit.so\npassword required pam_deny.so\n")
+            binds.append((service, "/etc/pam.d/sshd"))
+        script = "".join("mount --bind %s %s && " % (sh_quote(a), b) for a, b in binds)
+        script += "%sexec %s -D -e -f %s" % (run, SSHD, sh_quote(config))
+        self.log = os.path.join(root, name + ".log")
         self.proc = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c", script],
                                      stdout=subprocess.DEVNULL, stderr=open(self.log, "w"),
                                      start_new_session=True)
@@ -136,10 +149,18 @@ class Sshd:
         self.proc.wait(30)
 
 
+def player_env(root, **more):
+    """The environment of a player with no SSH files and no agent, unless `more` gives them."""
+    env = dict(os.environ)
+    env.pop("SSH_AUTH_SOCK", None)
+    env["HOME"] = os.path.join(root, "nohome")
+    env.update(more)
+    return env
+
+
 def unattended(bin_dir, args, cwd, env=None):
     """zdhproxy as cron runs it: no terminal, stdin from /dev/null, a session of its own."""
-    full = dict(os.environ)
-    full.update(env or {})
+    full = env or player_env(os.path.dirname(cwd))
     return subprocess.run(["setsid", "-w", os.path.join(bin_dir, "zdhproxy")] + args, cwd=cwd, env=full,
                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           text=True, errors="replace", timeout=120)
@@ -229,11 +250,14 @@ def case_terminal(bin_dir, sshd, root, password):
         s.wait_text("[zdhproxy] Back at the BBS.")
         assert os.path.getsize(os.path.join(sshd.game, "DATABASE.ZDH")) > 0
         assert password not in "\n".join(s.screen())
-        s.keys("C-]")
-        s.wait_text("q hang up and quit:")
-        s.keys("q")
+        s.keys("Enter")                     # the BBS's menu: goodbye, and the BBS hangs up
+        s.wait_text("Command:")
+        s.keys("g", "Enter")
+        s.wait_text("[zdhproxy] The BBS hung up.")
         status = s.wait_exit()
-        assert status == 0, (status, "\n".join(s.screen()))
+        assert status == 4, (status, "\n".join(s.screen()))
+    with open(sshd.log) as f:
+        assert "Accepted password for zdplayer" in f.read(), "not by password"
     known = os.path.join(home, ".ssh", "known_hosts")
     with open(known) as f:
         assert sshd.known_line().split()[2] in f.read(), "the accepted key is not in " + known
@@ -248,7 +272,8 @@ def case_window(bin_dir, sshd, root, password_file):
             sh_quote(os.path.join(bin_dir, "zdhproxy")), sh_quote(known),
             sh_quote("cat " + sh_quote(password_file)), sshd.url("zdwindow")))
     os.chmod(runner, 0o755)
-    with in_tmux(runner, sshd, "sshwindow", width=90, height=28, env={"ZDH_SPEAKER": "off"}) as s:
+    with in_tmux(runner, sshd, "sshwindow", width=90, height=28,
+                 env={"ZDH_SPEAKER": "off", "HOME": os.path.join(root, "nohome"), "SSH_AUTH_SOCK": None}) as s:
         s.wait_text("term=ansi size=28 90")
         s.tmux("resize-window", "-t", "t", "-x", "100", "-y", "30")
         s.wait_text("resized=30 100")
@@ -277,7 +302,8 @@ def case_relay(bin_dir, sshd, root, password_file):
     proc = subprocess.Popen(["setsid", "-w", os.path.join(bin_dir, "zdhproxy"), "--listen", "0",
                              "--known-hosts", known, "--password-command", "cat " + sh_quote(password_file),
                              sshd.url()], cwd=sshd.game, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                            stderr=open(os.path.join(sshd.game, "relay.log"), "w"), text=True)
+                            stderr=open(os.path.join(sshd.game, "relay.log"), "w"), text=True,
+                            env=player_env(root))
     try:
         port = None
         for line in proc.stdout:
@@ -313,6 +339,77 @@ def case_wrong_password(bin_dir, sshd, root):
     assert r.returncode == 7, (r.returncode, r.stderr)
     assert "no terminal" in r.stderr and "--password-command" in r.stderr, r.stderr
     print("ok a wrong password or none: the login refused, status 7")
+
+
+def in_session_then_stopped(bin_dir, sshd, args, env):
+    """zdhproxy unattended as zdwindow: the session starts, SIGTERM ends the call (status 5)."""
+    proc = subprocess.Popen(["setsid", "-w", os.path.join(bin_dir, "zdhproxy")] + args + [sshd.url("zdwindow")],
+                            cwd=sshd.game, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True, env=env)
+    try:
+        for line in proc.stdout:
+            if "term=ansi" in line:
+                break
+        else:
+            raise AssertionError("no session: " + proc.stderr.read())
+        proc.terminate()
+        assert proc.wait(60) == 5, "stopped by a signal: status 5"
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def case_keys(bin_dir, sshd, root):
+    """The player's own key in $HOME/.ssh, then the same key from an agent: no password asked."""
+    home = os.path.join(root, "keyhome")
+    os.makedirs(os.path.join(home, ".ssh"))
+    key = os.path.join(home, ".ssh", "id_ed25519")
+    subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", key], check=True)
+    with open(os.path.join(root, "authorized_keys"), "w") as f:
+        f.write(open(key + ".pub").read())
+    with open(os.path.join(home, ".ssh", "known_hosts"), "w") as f:
+        f.write(sshd.known_line())
+    in_session_then_stopped(bin_dir, sshd, [], player_env(root, HOME=home))
+    # The agent: the key is gone from the files, the agent has it.
+    agent_home = os.path.join(root, "agenthome")
+    os.makedirs(os.path.join(agent_home, ".ssh"))
+    shutil.copy(os.path.join(home, ".ssh", "known_hosts"), os.path.join(agent_home, ".ssh"))
+    sock = os.path.join(root, "agent.sock")
+    agent = subprocess.Popen(["ssh-agent", "-D", "-a", sock], stdout=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + WAIT
+        while not os.path.exists(sock) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        subprocess.run(["ssh-add", "-q", key], env=dict(os.environ, SSH_AUTH_SOCK=sock), check=True,
+                       stderr=subprocess.DEVNULL)
+        os.unlink(key)
+        in_session_then_stopped(bin_dir, sshd, [], player_env(root, HOME=agent_home, SSH_AUTH_SOCK=sock))
+    finally:
+        agent.terminate()
+        agent.wait()
+    with open(sshd.log) as f:
+        assert f.read().count("Accepted publickey for zdwindow") == 2, "not by the key twice"
+    print("ok the player's own key, then the agent's: in without a password")
+
+
+def case_keyboard_interactive(bin_dir, root, password, password_file):
+    """PAM's questions: the password answers the hidden one; a wrong one is refused."""
+    sshd = Sshd(root, bin_dir, password, pam=True)
+    try:
+        known = os.path.join(root, "pam_known_hosts")
+        with open(known, "w") as f:
+            f.write(sshd.known_line())
+        r = unattended(bin_dir, ["--known-hosts", known, "--password-command", "echo not-the-password",
+                                 sshd.url("zdwindow")], sshd.game)
+        assert r.returncode == 7 and "wrong" in r.stderr, (r.returncode, r.stderr)
+        in_session_then_stopped(bin_dir, sshd, ["--known-hosts", known, "--password-command",
+                                                "cat " + sh_quote(password_file)], player_env(root))
+    finally:
+        sshd.stop()
+    with open(sshd.log) as f:
+        assert "Accepted keyboard-interactive/pam for zdwindow" in f.read(), "not by keyboard-interactive"
+    print("ok keyboard-interactive: the password answers, a wrong one is refused")
 
 
 def password_nowhere(root, password, allowed):
@@ -357,8 +454,10 @@ def main():
         case_window(bin_dir, sshd, root, password_file)
         case_relay(bin_dir, sshd, root, password_file)
         case_wrong_password(bin_dir, sshd, root)
+        case_keys(bin_dir, sshd, root)
         sshd.stop()
         sshd = None
+        case_keyboard_interactive(bin_dir, root, password, password_file)
         password_nowhere(root, password, {password_file})
     finally:
         if sshd:

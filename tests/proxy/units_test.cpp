@@ -147,6 +147,12 @@ TEST(KeyTranslator, ALoneEscapeWaitsForTheFlushAndAPairIsTwoKeys) {
   EXPECT_EQ(raw.Feed("\x82\xFF"), "\x82\xFF");
 }
 
+std::string Shown(const std::vector<std::string>& args) {
+  std::string shown;
+  for (const std::string& a : args) shown += a + " ";
+  return shown;
+}
+
 TEST(Options, CommandLines) {
   struct Case {
     std::vector<std::string> args;
@@ -176,8 +182,7 @@ TEST(Options, CommandLines) {
   };
   for (const Case& c : cases) {
     Options o;
-    std::string error, shown;
-    for (const std::string& a : c.args) shown += a + " ";
+    std::string error, shown = Shown(c.args);
     ASSERT_EQ(ParseOptions(c.args, o, &error), c.ok) << shown << error;
     if (!c.ok) {
       EXPECT_FALSE(error.empty()) << shown;
@@ -224,8 +229,7 @@ TEST(Options, TelnetOrSshByTheAddress) {
   };
   for (const Case& c : cases) {
     Options o;
-    std::string error, shown;
-    for (const std::string& a : c.args) shown += a + " ";
+    std::string error, shown = Shown(c.args);
     ASSERT_EQ(ParseOptions(c.args, o, &error), c.ok) << shown << error;
     if (!c.ok) {
       EXPECT_NE(error.find(c.call), std::string::npos) << shown << error;
