@@ -156,6 +156,20 @@ INSTANTIATE_TEST_SUITE_P(Bbses, WholeTurn,
                                            Turn{"InetutilsTelnetd", Bbs::Kind::Telnetd}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CallScript, TheGamesQuestionOnlyThePlayerAnswersGetsReturnUnattended) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start("--world"));
+  zdtest::WriteFile("input.zdc", TurnScript("input"));
+  auto in = CallUnattended({"--call", "input.zdc", bbs.Address()});
+  ASSERT_EQ(in->Wait(300000), 0) << in->Output();
+  EXPECT_NE(in->Output().find("that needs a name."), std::string::npos) << in->Output();
+  EXPECT_NE(in->Output().find("Nobody is at the keyboard: Return answers the game."), std::string::npos);
+  zdtest::ExpectDatabaseHoldsTheGame(game);
+}
+
 TEST(CallScript, ThePasswordLineSendsThePasswordCommandsPasswordAndNoLogHoldsIt) {
   zdtest::ScratchDir dir;
   WriteConfig();
