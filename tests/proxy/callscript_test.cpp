@@ -295,6 +295,21 @@ TEST(CallScript, APhaseWaitThatNeverSeesItsPromptEndsThePhaseAfterTheTimeout) {
   LoadBase();
   EXPECT_EQ(+Fleets[fleet].Mission, 13);
   EXPECT_EQ(+Fleets[fleet].JoinTo, 99);
+
+  // With the order mended the phase runs again to its end.
+  int other = 0;
+  for (const zdtest::DumpRecord& f : game.Dump("fleet"))
+    if (!other && f.Int("n") != fleet) other = f.Int("n");
+  ASSERT_GT(other, 0);
+  LoadCFGData();
+  Fleets[fleet].JoinTo = static_cast<int16_t>(other);
+  SaveBase();
+  auto rerun = CallUnattended({"--call", "output.zdc", bbs.Address()});
+  EXPECT_EQ(rerun->Wait(300000), 0) << rerun->Output();
+  bool joined = false;
+  for (const zdtest::DumpRecord& f : game.Dump("fleet"))
+    joined |= f.Int("n") == fleet && f.Int("mission") == 13 && f.Int("join") == other;
+  EXPECT_TRUE(joined) << SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds");
 }
 
 }  // namespace
