@@ -34,9 +34,7 @@ void CallLog::Bbs(std::string_view bytes) {
 }
 
 void CallLog::Phase(std::string_view bytes) {
-  std::string shown = secret_.Feed(phase_.Feed(bytes));
-  lastPhase_.Feed(shown);
-  Write(shown);
+  Write(secret_.Feed(phase_.Feed(bytes)));
 }
 
 void CallLog::Note(const std::string& text) {

@@ -30,7 +30,6 @@ class CallLog {
   void Watch(std::string_view secret) { secret_.Watch(secret); }
   // The BBS's last line of text so far.
   std::string LastBbsLine() const { return lastBbs_.Text(); }
-  std::string LastPhaseLine() const { return lastPhase_.Text(); }
   void Flush();
 
  private:
@@ -38,7 +37,7 @@ class CallLog {
 
   int fd_ = 1;
   PlainText bbs_, phase_;
-  LastLine lastBbs_, lastPhase_;
+  LastLine lastBbs_;
   SecretFilter secret_;
   bool lineStart_ = true;
 };

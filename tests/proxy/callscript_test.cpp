@@ -4,9 +4,11 @@
 // whose wait never sees its prompt.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,7 +79,7 @@ class Bbs {
       address_ = first.substr(4);
       return true;
     }
-    const std::string dir = get_current_dir_name();
+    const std::string dir = std::filesystem::current_path().string();
     zdtest::WriteFile("door.sh", "#!/bin/sh\nexec " + SimGame::Bin("zdsim") + " serve " + dir +
                                      "/game.zds --stdio --bbs --transcript " + dir + "/session.log\n");
     chmod("door.sh", 0755);
