@@ -141,9 +141,10 @@ void ExitMsg() {
   textcolor(YELLOW);
   cputs("\r\n\nBe sure to EXIT your DOS shell at this time to \r\n");
   cputs("insure a clean termination of Zephran Dominion. \r\n");
+  if (Unattended() || !BugleHeard()) return;  // nobody to hear it, or nothing to hear: no wait
   textcolor(GREEN);
   cputs("\r\nThe bugle call can be terminate by pressing ESC. \r\n\n");
-  if (!Unattended()) Bugle();  // nobody to wait for
+  Bugle();
 }
 
 int DriverMain(int argc, char** argv) {
