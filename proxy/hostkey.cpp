@@ -129,6 +129,7 @@ HostKeyVerdict CheckHostKey(ssh_session session, const std::string& knownHosts, 
     std::fprintf(stderr, "zdhproxy: refused: the key was not accepted (type yes to accept it).\n");
     return HostKeyVerdict::Refused;
   }
+  errno = 0;
   if (!MakeParentDirectory(knownHosts) || ssh_session_update_known_hosts(session) != SSH_OK) {
     std::fprintf(stderr, "zdhproxy: cannot add the key to %s: %s\n", knownHosts.c_str(),
                  errno ? std::strerror(errno) : ssh_get_error(session));

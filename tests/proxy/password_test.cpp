@@ -47,9 +47,26 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyNot) {
   }
 }
 
-TEST(PasswordCommand, TheProcessLeavesNoCoreDump) {
-  Secret s;
-  EXPECT_EQ(prctl(PR_GET_DUMPABLE), 0);
+// Locked memory as the kernel counts it (kB), from /proc/self/status.
+long LockedKb() {
+  FILE* f = fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  while (fgets(line, sizeof line, f))
+    if (sscanf(line, "VmLck: %ld kB", &kb) == 1) break;
+  fclose(f);
+  return kb;
+}
+
+TEST(PasswordCommand, TheSecretIsLockedInMemoryAndTheProcessLeavesNoCoreDump) {
+  long before = LockedKb();
+  {
+    Secret s;
+    EXPECT_EQ(prctl(PR_GET_DUMPABLE), 0);
+    EXPECT_GE(LockedKb(), before + 4);
+  }
+  EXPECT_EQ(LockedKb(), before);
 }
 
 // A terminal for AskSecret: the test types on the master side and reads what is shown there.

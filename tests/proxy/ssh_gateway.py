@@ -25,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import warnings
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "planner"))
 from tmux_e2e import Session, sh_quote  # noqa: E402
@@ -46,8 +47,15 @@ def free_port():
 
 
 def password_hash(password):
-    return subprocess.run(["openssl", "passwd", "-6", "-stdin"], input=password, text=True,
-                          stdout=subprocess.PIPE, check=True).stdout.strip()
+    """The shadow file's SHA-512 crypt of the password: Python's crypt, else openssl."""
+    try:
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", DeprecationWarning)
+            import crypt
+        return crypt.crypt(password, crypt.mksalt(crypt.METHOD_SHA512))
+    except ImportError:
+        return subprocess.run(["openssl", "passwd", "-6", "-stdin"], input=password, text=True,
+                              stdout=subprocess.PIPE, check=True).stdout.strip()
 
 
 def fingerprint(pubkey):
@@ -226,6 +234,9 @@ def case_terminal(bin_dir, sshd, root, password):
         assert "key fingerprint is " + fingerprint(sshd.hostkey + ".pub") in "\n".join(rows), "\n".join(rows)
         s.keys("yes", "Enter")
         s.wait_text("zdplayer@127.0.0.1's password:")
+        s.keys("not-" + password, "Enter")  # a wrong one first: asked again
+        s.wait_text("wrong password, please try again.")
+        s.wait_for(lambda rows: sum("zdplayer@127.0.0.1's password:" in r for r in rows) == 2, "a second prompt")
         s.keys(password, "Enter")
         rows = s.wait_text("Enter your name:")
         screen = "\n".join(rows)
@@ -244,8 +255,7 @@ def case_terminal(bin_dir, sshd, root, password):
         s.keys("i")
         s.wait_text("Press any key to continue.")
         s.keys("Space")
-        s.wait_text("The bugle call can be terminate by pressing ESC.")
-        s.keys("Escape")
+        s.wait_text("insure a clean termination of Zephran Dominion.")  # no bugle with the speaker off
         s.wait_text("[zdhproxy] zdhinout input ended (status 0).")
         s.wait_text("[zdhproxy] Back at the BBS.")
         assert os.path.getsize(os.path.join(sshd.game, "DATABASE.ZDH")) > 0
