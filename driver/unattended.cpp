@@ -85,8 +85,8 @@ void CheckSilence() {
   Watching& w = State();
   if (!w.seconds || !w.silence.Over(BiosTicks(), w.ticks)) return;
   textcolor(YELLOW);
-  cputs(("\r\n\nNo text from the game for " + std::to_string(w.seconds) + " seconds while waiting for " + w.what +
-         ".").c_str());
+  cputs(("\r\n\nNo text from the game for " + std::to_string(w.seconds) + (w.seconds == 1 ? " second" : " seconds") +
+         " while waiting for " + w.what + ".").c_str());
   textcolor(LIGHTGREEN);
   cputs(("\r\nThe last line on the screen: \"" + w.line.Last() + "\"").c_str());
   textcolor(LIGHTCYAN);

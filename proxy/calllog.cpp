@@ -1,6 +1,7 @@
 #include "calllog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,12 @@ bool CallLog::Open(const std::string& path, std::string* error) {
   }
   fd_ = fd;
   return true;
+}
+
+bool CallLog::ApartFromStderr() const {
+  struct stat log{}, err{};
+  if (::fstat(fd_, &log) != 0 || ::fstat(2, &err) != 0) return true;
+  return log.st_dev != err.st_dev || log.st_ino != err.st_ino;
 }
 
 void CallLog::Bbs(std::string_view bytes) {

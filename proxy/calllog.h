@@ -21,6 +21,8 @@ class CallLog {
   // Appends to `path` (made 0600 when new) instead of standard output; false with the reason.
   bool Open(const std::string& path, std::string* error);
   bool ToFile() const { return fd_ != 1; }
+  // Standard error is somewhere else than the log: a failure is told there as well.
+  bool ApartFromStderr() const;
 
   void Bbs(std::string_view bytes);    // the BBS's bytes, in the PC's character set
   void Phase(std::string_view bytes);  // a phase's screen

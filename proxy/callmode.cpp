@@ -98,7 +98,7 @@ class CallMode {
   void Fail(int status, const std::string& why) {
     std::string text = Where() + ": " + why;
     log_.Note(text);
-    if (log_.ToFile()) std::fprintf(stderr, "zdhproxy: %s\n", text.c_str());
+    if (log_.ApartFromStderr()) std::fprintf(stderr, "zdhproxy: %s\n", text.c_str());
     Finish(status);
   }
 
@@ -185,8 +185,8 @@ class CallMode {
 
   void ExpectTimedOut() {
     expecting_ = false;
-    Fail(kExpectTimedOut, "nothing of it came in " + std::to_string(seconds_) +
-                              " seconds; the last line on the screen: \"" + log_.LastBbsLine() + "\"");
+    Fail(kExpectTimedOut, "nothing of it came in " + std::to_string(seconds_) + (seconds_ == 1 ? " second" : " seconds") +
+                              "; the last line on the screen: \"" + log_.LastBbsLine() + "\"");
   }
 
   void BbsHungUp() {
