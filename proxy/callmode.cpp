@@ -185,8 +185,9 @@ class CallMode {
 
   void ExpectTimedOut() {
     expecting_ = false;
-    Fail(kExpectTimedOut, "nothing of it came in " + std::to_string(seconds_) + (seconds_ == 1 ? " second" : " seconds") +
-                              "; the last line on the screen: \"" + log_.LastBbsLine() + "\"");
+    const std::string waited = std::to_string(seconds_) + (seconds_ == 1 ? " second" : " seconds");
+    Fail(kExpectTimedOut,
+         "nothing of it came in " + waited + "; the last line on the screen: \"" + log_.LastBbsLine() + "\"");
   }
 
   void BbsHungUp() {

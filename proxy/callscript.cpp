@@ -56,7 +56,8 @@ bool QuotedText(const std::string& rest, int line, std::string* bytes, std::size
       i += 2;
       continue;
     }
-    if (static_cast<unsigned char>(c) < 0x20) return Fail(line, "a control character in the text: write it as ^ and a letter", error);
+    if (static_cast<unsigned char>(c) < 0x20)
+      return Fail(line, "a control character in the text: write it as ^ and a letter", error);
     char32_t u;
     if (!NextCodePoint(rest, i, u)) return Fail(line, "the text is not UTF-8", error);
     int pc = dosplat::Cp437FromUnicode(u);

@@ -149,7 +149,8 @@ TEST_P(WholeTurn, InputPlanningOutputWithNobodyAtTheKeyboard) {
   EXPECT_EQ(game.Dump("game")[0].Int("taxrate"), rate);
   EXPECT_EQ(zdtest::RoeOf(game, fleet), 3);
   bool taxOrder = false;
-  for (const zdtest::DumpRecord& o : game.Dump("order")) taxOrder |= o.Str("text").find("tax " + std::to_string(rate)) != std::string::npos;
+  for (const zdtest::DumpRecord& o : game.Dump("order"))
+    taxOrder |= o.Str("text").find("tax " + std::to_string(rate)) != std::string::npos;
   EXPECT_TRUE(taxOrder) << SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds");
 }
 

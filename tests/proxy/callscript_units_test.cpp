@@ -171,7 +171,8 @@ TEST(CallLog, PlainTextAndNotesAppendedToAPrivateFile) {
     log.Phase("\x1b[0;1;33mPress any key to continue.\r\n");
   }
   std::string text = zdtest::ReadFile("call.log");
-  EXPECT_EQ(text, "Password: \n[zdhproxy] Running the input phase.\n********\nWelcome\nCommand: Press any key to continue.\n");
+  EXPECT_EQ(text,
+            "Password: \n[zdhproxy] Running the input phase.\n********\nWelcome\nCommand: Press any key to continue.\n");
   struct stat st{};
   ASSERT_EQ(stat("call.log", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
