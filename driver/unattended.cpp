@@ -72,6 +72,7 @@ void WaitBegins(const std::string& what) {
   if (!w.seconds) return;
   w.what = what;
   w.silence.Start(BiosTicks());
+  SilenceCheck = CheckSilence;
 }
 
 void TextSeen(char c) {

@@ -101,6 +101,15 @@ TEST_F(UnattendedTest, SilenceForTheTimeoutEndsThePhaseNamingTheWaitAndTheLastLi
               ".*ended at 50[0-4][0-9][0-9] ms");
 }
 
+TEST_F(UnattendedTest, AnEscapeSequenceThatNeverEndsEndsThePhaseToo) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  clock_.says = {{1000, "MAIN COMMAND\r\n\x1b[1;3"}};
+  EXPECT_EXIT(WaitShowingTheScreen("->"), ::testing::ExitedWithCode(1),
+              "No text from the game for 30 seconds while waiting for \"->\"\\."
+              ".*The last line on the screen: \"MAIN COMMAND\""
+              ".*ended at 310[0-9][0-9] ms");
+}
+
 TEST_F(UnattendedTest, TextThatKeepsComingKeepsTheWaitGoing) {
   clock_.says = {{20000, "fleet 1\r\n"}, {45000, "fleet 2\r\n"}, {70000, "FLEET COMMAND ->"}};
   EXPECT_EQ(WaitFor("FLEET COMMAND"), 1);
