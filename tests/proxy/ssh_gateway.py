@@ -15,7 +15,7 @@ accepts the key, gives the password without echo, sees the BBS's CP437 screen, r
 input phase from the command key and logs off (the BBS hangs up); the pty's type and size, following a resize; relay mode
 with --password-command; a wrong password. The password is in no file and on no screen.
 
-Usage: ssh_gateway.py BIN_DIR      (exit 77: no sshd, unshare or tmux, or not root)
+Usage: ssh_gateway.py BIN_DIR      (exit 77: no sshd, unshare or tmux, not root, or no mount namespace)
 """
 import os
 import secrets
@@ -441,6 +441,8 @@ def main():
             skip("%s is missing" % program)
     if os.geteuid() != 0:
         skip("an sshd with accounts of its own needs root")
+    if subprocess.run(["unshare", "--mount", "true"], stderr=subprocess.DEVNULL).returncode != 0:
+        skip("this machine gives no mount namespace for the sshd's own accounts")
     root = tempfile.mkdtemp(prefix="zdh-ssh-")
     os.chmod(root, 0o755)
     password = "pw-" + secrets.token_hex(8)
