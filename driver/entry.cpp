@@ -10,6 +10,7 @@
 #include "farheap.h"
 #include "gamedirectory.h"
 #include "keyboard.h"
+#include "unattended.h"
 #include "zdhinout.h"
 
 namespace {
@@ -140,7 +141,7 @@ void ExitMsg() {
   textcolor(YELLOW);
   cputs("\r\n\nBe sure to EXIT your DOS shell at this time to \r\n");
   cputs("insure a clean termination of Zephran Dominion. \r\n");
-  if (!BugleHeard()) return;   // nothing to hear: nothing to wait for
+  if (Unattended() || !BugleHeard()) return;  // nobody to hear it, or nothing to hear: no wait
   textcolor(GREEN);
   cputs("\r\nThe bugle call can be terminate by pressing ESC. \r\n\n");
   Bugle();

@@ -50,12 +50,17 @@ Environment:
                off: the input phase does not send, in your name, its message
                about the Helper to every other empire in the game years that
                end in 5 (unset or on, the default: it is sent)
+  ZDH_UNATTENDED
+               set by zdhproxy's call script: nobody is at the keyboard, and a
+               wait that hears nothing from the game for that many seconds
+               ends the phase (status 1); no player's own commands, no bugle
 
 Exit status:
   0  the phase ended normally (a turn that could not be kept is a warning)
   1  the serial port could not be opened, the input phase was left with ESC,
-     or a phase was stopped by a hang-up, termination or interrupt signal
-     (the capture or the database closed whole, as after ESC)
+     an unattended wait heard nothing for its timeout, or a phase was stopped
+     by a hang-up, termination or interrupt signal (the capture or the
+     database closed whole, as after ESC)
   3  a fatal error, after "Press any key to exit." (a preview whose standard
      input is not a terminal does not wait for the key)
 )";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "modes.h"
+#include "pollset.h"
 #include "peeruser.h"
 #include "refusals.h"
 
@@ -43,24 +44,20 @@ class RelayMode {
 
  private:
   void Step() {
-    std::vector<pollfd> fds;
-    auto add = [&fds](int fd) {
-      fds.push_back({fd, POLLIN, 0});
-      return fds.size() - 1;
-    };
-    std::size_t sig = add(signals_.Fd());
-    std::size_t bbs = add(bbs_.Fd());
-    std::size_t listen = add(listenFd_);
-    std::size_t client = client_ ? add(client_->Fd()) : SIZE_MAX;
-    std::size_t lineListen = add(line_.ListenFd());
-    std::size_t driver = line_.Attached() ? add(line_.DriverFd()) : SIZE_MAX;
-    refusals_.AddTo(fds);
-    if (::poll(fds.data(), fds.size(), refusals_.TimeoutMs()) < 0) {
+    PollSet fds;
+    std::size_t sig = fds.Add(signals_.Fd());
+    std::size_t bbs = fds.Add(bbs_.Fd());
+    std::size_t listen = fds.Add(listenFd_);
+    std::size_t client = client_ ? fds.Add(client_->Fd()) : PollSet::kNone;
+    std::size_t lineListen = fds.Add(line_.ListenFd());
+    std::size_t driver = line_.Attached() ? fds.Add(line_.DriverFd()) : PollSet::kNone;
+    refusals_.AddTo(fds.Entries());
+    if (fds.Wait(refusals_.TimeoutMs()) < 0) {
       if (errno != EINTR) Finish(kStopped);
       return;
     }
-    refusals_.Serve(fds);
-    auto hit = [&fds](std::size_t i) { return i != SIZE_MAX && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)); };
+    refusals_.Serve(fds.Entries());
+    auto hit = [&fds](std::size_t i) { return fds.Ready(i); };
     if (hit(sig)) Signals();
     if (!done_ && hit(bbs)) FromBbs();
     // A client that went away is seen before the next one is let in.

@@ -27,6 +27,7 @@
 #include "errorexit_throws.h"
 #include "gamecheck.h"
 #include "gateway.h"
+#include "plan.h"
 #include "scratch.h"
 #include "simgame.h"
 #include "zdcomm.h"
@@ -37,6 +38,9 @@ using zdtest::DumpRecord;
 using zdtest::SimGame;
 using zdtest::TelnetBbs;
 using zdtest::Watch;
+using zdtest::PlanRateAndRoe;
+using zdtest::RoeOf;
+using zdtest::Warship;
 
 constexpr const char* HungUp = "[zdhproxy] The BBS hung up.";
 
@@ -50,35 +54,6 @@ bool DirectoryExists(const std::string& path) {
 std::string DirectoryOf(const std::string& lineName) {
   std::string path = lineName.substr(5);  // after "unix:"
   return path.substr(0, path.rfind('/'));
-}
-
-// The first fleet with a warship: a new ROE is an order the game takes from it.
-int Warship(const SimGame& game) {
-  for (const DumpRecord& f : game.Dump("fleet")) {
-    std::string u = f.Str("units");
-    for (const char* kind : {"DD:", "CA:", "BB:"}) {
-      std::size_t at = u.find(kind);
-      if (at != std::string::npos && std::stoi(u.substr(at + 3)) > 0) return f.Int("n");
-    }
-  }
-  return 0;
-}
-
-int RoeOf(const SimGame& game, int fleet) {
-  for (const DumpRecord& f : game.Dump("fleet"))
-    if (f.Int("n") == fleet) return f.Int("roe");
-  return -1;
-}
-
-// The planner's part, as the database would leave it: a new tax rate and a new ROE.
-void PlanRateAndRoe(int fleet, int rate, int roe) {
-  ClearTables();
-  LoadBase();
-  LoadCFGData();
-  NewRate = static_cast<int16_t>(rate);
-  Fleets[fleet].ROE = static_cast<int16_t>(roe);
-  Fleets[fleet].Status |= RevisedROE;
-  SaveBase();
 }
 
 // ---- negotiation, the IAC byte, the PC's characters ------------------------------------
