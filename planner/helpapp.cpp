@@ -259,9 +259,15 @@ void THelpApp::idle() {
   if (heap_) heap_->update();
 }
 
+// The text screen library takes the signals when its terminal starts; a signal from then on
+// would end the planner without its save.
+void THelpApp::initTerminal() {
+  finalcut::FApplication::initTerminal();
+  CatchBreak();
+}
+
 // Every turn of the event loops, the desktop's and each dialog's, looks for Ctrl-Break.
 void THelpApp::processExternalUserEvent() {
-  // The text screen library takes the signals when its terminal starts, in the first turn.
   static bool caught = false;
   if (!caught) CatchBreak();
   caught = true;

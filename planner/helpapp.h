@@ -98,6 +98,8 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication, public TOrde
 
  protected:
   void processExternalUserEvent() override;
+  // The text screen's start, after which the planner takes the signals back at once.
+  void initTerminal() override;
 
  private:
   void initMenuBar();
