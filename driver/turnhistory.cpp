@@ -9,6 +9,7 @@
 #include "historycsv.h"
 #include "keepturn.h"
 #include "readhistory.h"
+#include "usageerror.h"
 #include "zdhinout.h"
 
 void KeepBuiltTurn() {
@@ -30,9 +31,8 @@ int HistoryCommand(int argc, char** argv) {
       png = argv[++i];
     } else {
       const bool noFile = std::strcmp(argv[i], "--png") == 0;
-      std::fprintf(stderr, "zdhinout history: %s%s\nUsage: zdhinout history [--png FILE]\n",
-                   noFile ? "--png needs a FILE" : "unknown argument ", noFile ? "" : argv[i]);
-      return 3;
+      return UsageError("zdhinout history", noFile ? "--png needs a FILE" : "unknown argument",
+                        noFile ? nullptr : argv[i], "zdhinout history [--png FILE]");
     }
   }
   GameIdentity game;

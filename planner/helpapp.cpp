@@ -1,6 +1,7 @@
 #include "helpapp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -90,8 +91,15 @@ TTurnFiles::TTurnFiles() {
   if (!OpenReptFile()) ErrorExit("Unable to open REPORT.ZDH file for input.");
 }
 
+TTerminalCheck::TTerminalCheck() {
+  if (dosplat::ConsoleIsTerminal()) return;
+  CloseReptFile();
+  std::fputs("zdhelp needs a terminal.\n", stderr);
+  std::exit(NoTerminalStatus);
+}
+
 THelpApp::THelpApp(const int& argc, char* argv[])
-    : TTurnFiles(), finalcut::FApplication(argc, argv) {
+    : TTurnFiles(), TTerminalCheck(), finalcut::FApplication(argc, argv) {
   instance_ = this;
   if (argc > 0 && argv[0]) programPath_ = argv[0];
   UsePlannerTheme();
@@ -264,6 +272,21 @@ void THelpApp::idle() {
 void THelpApp::initTerminal() {
   finalcut::FApplication::initTerminal();
   CatchBreak();
+}
+
+void THelpApp::onKeyPress(finalcut::FKeyEvent* ev) {
+  if (ev->key() != finalcut::FKey::Ctrl_c) {
+    finalcut::FApplication::onKeyPress(ev);
+    return;
+  }
+  ev->accept();
+  // A dialog's fields are not orders until its OK: it is left first, with Esc.
+  auto* window = dynamic_cast<finalcut::FDialog*>(finalcut::FWidget::getActiveWindow());
+  if (window && window->isModal()) return;
+  if (AskYesNo("Quit", "Quit the planner?", "The orders are saved as Quit saves them.")) {
+    TEvent quit{TEvent::evCommand, cmQuit};
+    handleEvent(quit);
+  }
 }
 
 // Every turn of the event loops, the desktop's and each dialog's, looks for Ctrl-Break.

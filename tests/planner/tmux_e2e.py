@@ -7,6 +7,7 @@ expects by polling the screen (never by fixed sleeps), and kills its tmux server
 """
 import filecmp
 import os
+import pty
 import shutil
 import subprocess
 import sys
@@ -471,6 +472,63 @@ def case_fatal_missing_database(zdhelp, workdir):
     assert result.returncode == 3, result
     assert result.stdout.startswith("Unable to open DATABASE.ZDH file for input.\n"), result.stdout
     assert not os.path.exists(os.path.join(workdir, "DATABASE.ZDH"))
+
+
+NO_TERMINAL_STATUS = 1
+
+
+def case_no_terminal(zdhelp, workdir):
+    """Keys or screen not a terminal: told so in one line, the status --help lists for it, no
+    file changed."""
+    before = files_of(workdir)
+    keys, terminal = pty.openpty()
+    try:
+        for stdin, stdout in ((subprocess.DEVNULL, subprocess.PIPE), (terminal, subprocess.PIPE),
+                              (subprocess.DEVNULL, terminal)):
+            result = subprocess.run([zdhelp], cwd=workdir, stdin=stdin, stdout=stdout,
+                                    stderr=subprocess.PIPE, timeout=TIMEOUT,
+                                    env=dict(os.environ, TERM="xterm-256color"))
+            assert result.returncode == NO_TERMINAL_STATUS, result
+            assert result.stderr == b"zdhelp needs a terminal.\n", result.stderr
+            assert not result.stdout, result.stdout
+            assert files_of(workdir) == before
+    finally:
+        os.close(keys)
+        os.close(terminal)
+    text = subprocess.run([zdhelp, "--help"], stdout=subprocess.PIPE, text=True,
+                          timeout=TIMEOUT).stdout
+    listed = [line for line in text.split("Exit status:")[1].splitlines()
+              if line.startswith("  %d  " % NO_TERMINAL_STATUS)]
+    assert listed and "terminal" in listed[0], text
+
+
+def case_ctrl_c_asks_to_quit(zdhelp, workdir):
+    """Ctrl-C, a key in the text screen: with no dialog open it asks whether to quit; No goes
+    on, Yes is Quit. In a dialog it does nothing."""
+    database = os.path.join(workdir, "DATABASE.ZDH")
+    os.utime(database, (0, 0))
+    with Session(zdhelp, workdir, "ctrlc") as s:
+        started(s)
+        s.keys("C-c")
+        s.wait_text("Quit the planner?")
+        s.keys("n")
+        s.wait_gone("Quit the planner?", "the question answered No")
+        s.keys("M-p")
+        s.wait_text("List Planets")
+        s.keys("l")
+        s.wait_text("Sort Order:")
+        s.keys("C-c", "Tab")  # the Tab: a key after it, handled after it
+        s.wait_for(lambda r: any("Sort Order:" in x for x in r), "the dialog")
+        assert not any("Quit the planner?" in r for r in s.screen()), "asked in a dialog"
+        s.keys("Escape")
+        s.wait_gone("Sort Order:", "the dialog closed")
+        assert os.stat(database).st_mtime == 0, "saved before the Yes"
+        s.keys("C-c")
+        s.wait_text("Quit the planner?")
+        s.keys("y")
+        assert s.wait_exit() == 0
+        s.handed_back(what="after Ctrl-C and Yes")
+    assert os.stat(database).st_mtime > 0, "the database was not written"
 
 
 def files_of(workdir):
