@@ -1,10 +1,13 @@
 #include "helpapp.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
+#include "altkeys.h"
 #include "breakexit.h"
 #include "commands.h"
 #include "conio.h"
@@ -35,6 +38,8 @@ class THelpMenu : public finalcut::FMenu {
 
  protected:
   void onKeyPress(finalcut::FKeyEvent* ev) override {
+    // The menu has the keys while it is open, and after it closed until the focus moves.
+    if (THelpApp* app = THelpApp::Instance(); app && app->OpenEightBitAltMenu(ev)) return;
     if (ev->key() == finalcut::FKey::F1) {
       ev->accept();
       int context = hcNocontext;
@@ -117,6 +122,7 @@ THelpApp::THelpApp(const int& argc, char* argv[])
 }
 
 THelpApp::~THelpApp() {
+  AltSendsEscape(false);
   CloseReptFile();
   // A run that ends other than by Quit saves here, and a failure is fatal as before.
   if (!endSettled_) SaveBase();
@@ -272,9 +278,27 @@ void THelpApp::idle() {
 void THelpApp::initTerminal() {
   finalcut::FApplication::initTerminal();
   CatchBreak();
+  AltSendsEscape(true);
+}
+
+bool THelpApp::OpenEightBitAltMenu(finalcut::FKeyEvent* ev) {
+  const char letter = EightBitAltLetter(static_cast<std::uint32_t>(ev->key()));
+  if (!letter) return false;
+  for (finalcut::FMenu* menu : menus_) {
+    finalcut::FMenuItem* title = menu->getItem();
+    if (!title || std::tolower(static_cast<int>(title->getHotkey())) != letter) continue;
+    ev->accept();
+    finalcut::FAccelEvent accel(finalcut::Event::Accelerator, getFocusWidget());
+    title->onAccel(&accel);
+    return true;
+  }
+  return false;
 }
 
 void THelpApp::onKeyPress(finalcut::FKeyEvent* ev) {
+  // Alt and a menu's letter from a terminal that sets the eighth bit: the menu opens as for
+  // the ESC-prefixed form (a focused text field has taken the character before).
+  if (OpenEightBitAltMenu(ev)) return;
   if (ev->key() != finalcut::FKey::Ctrl_c) {
     finalcut::FApplication::onKeyPress(ev);
     return;

@@ -96,6 +96,10 @@ class THelpApp : private TTurnFiles,
   int StarbaseOrdersScreen(STARBASEDATA* data) override;
   int ChangeRateScreen(char* buffer, std::size_t size) override;
 
+  // Alt and a menu's letter with the eighth bit set (see altkeys.h): opens that menu and takes
+  // the key; false for any other key.
+  bool OpenEightBitAltMenu(finalcut::FKeyEvent* ev);
+
   // F1: the help window for a help context; a second request while it shows is ignored.
   void ShowHelp(int context);
   // The help context of what the player is working with.

@@ -42,7 +42,7 @@ void THelpApp::ReleaseTerminal() {
   if (finalcut::FTermcap::strings[static_cast<std::size_t>(finalcut::Termcap::t_keypad_local)]
           .string)
     Capability(finalcut::Termcap::t_keypad_local);
-  finalcut::FTermXTerminal::getInstance().metaSendsESC(false);
+  AltSendsEscape(false);
   Capability(finalcut::Termcap::t_exit_ca_mode);
   Capability(finalcut::Termcap::t_cursor_normal);
   std::fflush(stdout);
@@ -71,9 +71,15 @@ void THelpApp::RetakeTerminal() {
   finalcut::FTermios::setTTY(Own);
   finalcut::FTermios::storeTTYsettings();
   finalcut::FTermios::setTTY(running);
+  AltSendsEscape(true);
   redraw();
   forceTerminalUpdate();
   CatchBreak();
+}
+
+void AltSendsEscape(bool on) {
+  // The library's own switch: the terminal's setting is saved first and restored after, once.
+  finalcut::FTermXTerminal::getInstance().metaSendsESC(on);
 }
 
 void SuspendScreen() {

@@ -502,6 +502,23 @@ def case_no_terminal(zdhelp, workdir):
     assert listed and "terminal" in listed[0], text
 
 
+def case_eight_bit_alt(zdhelp, workdir):
+    """Alt and a letter from a terminal that sets the eighth bit (a letter 0x80 above):
+    Alt+C opens Control, Alt+Shift+G General."""
+    with Session(zdhelp, workdir, "eightbit") as s:
+        started(s)
+        s.keys("-l", "\u00c7")
+        s.wait_text("Empire Status")
+        s.keys("Escape")
+        s.wait_gone("Empire Status", "the menu closed")
+        s.keys("Escape")                       # the menu bar itself
+        time.sleep(0.5)                        # not taken with the next key as Alt+key
+        s.keys("-l", "\u00e3")
+        s.wait_text("Shell to DOS")
+        s.keys("q")
+        assert s.wait_exit() == 0
+
+
 def case_ctrl_c_asks_to_quit(zdhelp, workdir):
     """Ctrl-C, a key in the text screen: with no dialog open it asks whether to quit; No goes
     on, Yes is Quit. In a dialog it does nothing."""
