@@ -15,6 +15,7 @@ import tempfile
 import time
 
 from tmux_map import Display  # noqa: E402  (an Xvfb screen of its own)
+from xterm_sixel_map import again  # noqa: E402  (an action again until it is done)
 
 SKIP = 77
 TIMEOUT = 30.0
@@ -66,19 +67,6 @@ class Mlterm:
         self.proc.wait(timeout=TIMEOUT)
 
 
-def until(done, action, what, attempts=10):
-    """An action again until it is done: one made while the screen was still starting does
-    not count, and each here may be repeated without harm."""
-    for _ in range(attempts):
-        action()
-        deadline = time.monotonic() + 3
-        while time.monotonic() < deadline:
-            if done():
-                return
-            time.sleep(0.1)
-    raise AssertionError("never " + what)
-
-
 def quits(term, workdir, zdhelp, display, open_menu, shell_first=False):
     """The Control menu opened by `open_menu`, then Q: the planner ends with status 0."""
     marker = os.path.join(workdir, "shell-ran")
@@ -93,10 +81,10 @@ def quits(term, workdir, zdhelp, display, open_menu, shell_first=False):
     try:
         if shell_first:
             # Alt+C, H: the DOS shell runs and ends, the planner takes the terminal back.
-            until(lambda: os.path.exists(marker), lambda: terminal.key("alt+c", "h"),
+            again(terminal, lambda: terminal.key("alt+c", "h"), lambda: os.path.exists(marker),
                   "the DOS shell")
-        until(terminal.ended, lambda: (open_menu(terminal), time.sleep(0.5), terminal.key("q")),
-              "Quit from the Control menu")
+        again(terminal, lambda: (open_menu(terminal), time.sleep(0.5), terminal.key("q")),
+              terminal.ended, "Quit from the Control menu")
         status = open(terminal.status).read().strip()
         assert status == "0", "zdhelp's exit status " + status
     finally:
