@@ -53,8 +53,11 @@ Exit status:
   3  a fatal error, after "Press any key to exit."; or a signal whose save
      of the database failed (no key wait)
   4  stopped by a hang-up, termination or interrupt signal (the terminal
-     closed, SIGTERM, Ctrl-C); the database is written with the orders
-     confirmed so far
+     closed, SIGTERM, SIGINT: Ctrl-C while the map is open); the database is
+     written with the orders confirmed so far
+
+Ctrl-C in the text screen is a key: with no dialog open it asks whether to
+quit (Yes is Control, Quit); in a dialog it does nothing.
 
 Text screen options (FINAL CUT):
   --encoding=MODE             character encoding: utf8, vt100, pc or ascii
