@@ -39,9 +39,7 @@ void THelpApp::ReleaseTerminal() {
   // terminal back here as the player had it: the mouse (the library's state too, so that its
   // next start turns it on again), the keypad, Alt as the player set it, the own screen.
   finalcut::FMouseControl::getInstance().disable();
-  if (finalcut::FTermcap::strings[static_cast<std::size_t>(finalcut::Termcap::t_keypad_local)]
-          .string)
-    Capability(finalcut::Termcap::t_keypad_local);
+  Capability(finalcut::Termcap::t_keypad_local);
   AltSendsEscape(false);
   Capability(finalcut::Termcap::t_exit_ca_mode);
   Capability(finalcut::Termcap::t_cursor_normal);
