@@ -11,6 +11,8 @@
 #include "gamedirectory.h"
 #include "keyboard.h"
 #include "receipt.h"
+#include "unattended.h"
+#include "usageerror.h"
 #include "zdhinout.h"
 
 namespace {
@@ -141,7 +143,7 @@ void ExitMsg() {
   textcolor(YELLOW);
   cputs("\r\n\nBe sure to EXIT your DOS shell at this time to \r\n");
   cputs("insure a clean termination of Zephran Dominion. \r\n");
-  if (!BugleHeard()) return;   // nothing to hear: nothing to wait for
+  if (Unattended() || !BugleHeard()) return;  // nobody to hear it, or nothing to hear: no wait
   textcolor(GREEN);
   cputs("\r\nThe bugle call can be terminate by pressing ESC. \r\n\n");
   Bugle();
@@ -154,14 +156,18 @@ int DriverMain(int argc, char** argv) {
   // configuration is loaded, made or saved for the kept turns, and Ctrl-C or a termination
   // simply ends them.
   if (argc >= 2 && IsWord(argv[1], "history")) return HistoryCommand(argc, argv);
-  if (argc >= 2 && IsWord(argv[1], "receipt")) return ReceiptCommand();  // reads RECEIPT.ZDH only
+  if (argc >= 2 && IsWord(argv[1], "receipt")) {  // reads RECEIPT.ZDH only
+    if (argc > 2) return UsageError("zdhinout receipt", "unknown argument", argv[2], "zdhinout receipt");
+    return ReceiptCommand();
+  }
   CatchBreak();
   if (argc >= 2 && IsWord(argv[1], "preview")) {  // reads the files, writes none, opens no line
     PreviewOn = 1;
     bool json = false;
     for (int i = 2; i < argc; ++i) {
       if (std::strcmp(argv[i], "--json") == 0) json = true;
-      else ErrorExit("Invalid argument for preview.  Only --json may follow it.");
+      else return UsageError("zdhinout preview", "unknown argument", argv[i],
+                             "zdhinout preview [--json]");
     }
     PreviewOrders(json);
     return 0;

@@ -9,3 +9,4 @@ int PreviewOn = 0;
 bool ConfigRead = false;
 int PhaseStatus = 0;
 void (*CloseModemOnError)() = nullptr;
+void (*SilenceCheck)() = nullptr;
