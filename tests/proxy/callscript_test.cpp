@@ -191,7 +191,10 @@ TEST(CallScript, ThePasswordLineSendsThePasswordCommandsPasswordAndNoLogHoldsIt)
   auto call = CallUnattended({"--call", "call.zdc", "--password-command", "cat .pw", bbs.Address()});
   ASSERT_EQ(call->Wait(60000), 0) << call->Output();
   EXPECT_EQ(bbs.End(), 0);  // the caller said goodbye
-  EXPECT_NE(game.Received().find(secret + "\r"), std::string::npos) << game.Received();
+  // The BBS's transcript stars what came at its password question: as many as the password's.
+  EXPECT_NE(game.Received().find("Bob\r" + std::string(secret.size(), '*') + "\r"), std::string::npos)
+      << game.Received();
+  EXPECT_EQ(bbs.Log().find(secret), std::string::npos) << bbs.Log();
   std::string out = call->Output();
   EXPECT_NE(out.find("Welcome aboard, Bob."), std::string::npos) << out;
   EXPECT_EQ(out.find(secret), std::string::npos) << out;
@@ -228,7 +231,7 @@ TEST(CallScript, AnExpectThatNeverComesIsNamedAndTheLineHungUp) {
       << out;
   EXPECT_NE(out.find("[zdhproxy] Hung up."), std::string::npos) << out;
   EXPECT_EQ(bbs.End(), 4);  // the BBS saw the line close
-  EXPECT_EQ(game.Received().find("pw"), std::string::npos) << "nothing after the failed expect";
+  EXPECT_EQ(game.Received(), "Bob\r") << "nothing after the failed expect";
 }
 
 TEST(CallScript, ABbsThatHangsUpBeforeTheTextCameIsNamed) {
