@@ -11,6 +11,7 @@
 #include "gamedirectory.h"
 #include "keyboard.h"
 #include "unattended.h"
+#include "usageerror.h"
 #include "zdhinout.h"
 
 namespace {
@@ -160,7 +161,8 @@ int DriverMain(int argc, char** argv) {
     bool json = false;
     for (int i = 2; i < argc; ++i) {
       if (std::strcmp(argv[i], "--json") == 0) json = true;
-      else ErrorExit("Invalid argument for preview.  Only --json may follow it.");
+      else return UsageError("zdhinout preview", "unknown argument", argv[i],
+                             "zdhinout preview [--json]");
     }
     PreviewOrders(json);
     return 0;
