@@ -145,6 +145,7 @@ TEST(TerminalAnswers, ArePickedOutAndTheKeysBetweenThemKept) {
     bool attributes, sixel;
     int registers, areaW, areaH, textW, cellH, pixelMouse;
     std::string kept;
+    bool locator = false, kitty = false;
   } cases[] = {
       {"xterm", kXtermAnswers, true, true, 1024, 720, 585, 0, 0, 2, ""},
       {"keys around and between",
@@ -157,6 +158,20 @@ TEST(TerminalAnswers, ArePickedOutAndTheKeysBetweenThemKept) {
        720, 13, 0, ""},
       {"nothing but keys", "hello\x1b[<0;3;4M", false, false, 0, 0, 0, 0, 0, 0,
        "hello\x1b[<0;3;4M"},
+      // mlterm 3.9: no pixel mode, a refused item, the locator where the pointer stands.
+      {"mlterm",
+       "\x1b[?1;0;1024S\x1b[?1;3;0S\x1b[4;456;800t\x1b[6;19;10t\x1b[?1016;0$y"
+       "\x1b[1;0;76;108;1&w\x1b[?63;1;2;3;4;6;7;15;18;22;29c",
+       true, true, 1024, 0, 0, 800, 19, 0, "", true, false},
+      {"no locator", "\x1b[0&w\x1b[?63;4c", true, true, 0, 0, 0, 0, 0, 0, "", false, false},
+      // kitty 0.26: no sixel, its graphics query answered, a key typed between.
+      {"kitty",
+       "\x1b[4;396;639t\x1b[6;18;9t\x1b[?1016;2$yk\x1b_Gi=31;OK\x1b\\\x1b[?62;c", true, false,
+       0, 0, 0, 639, 18, 2, "k", false, true},
+      {"kitty's query refused", "\x1b_Gi=31;EINVAL:unknown format\x1b\\\x1b[?62;c", true,
+       false, 0, 0, 0, 0, 0, 0, "", false, false},
+      {"another program command is kept", "\x1b_Gi=7;OK\x1b\\\x1b_x\x1b[?62;c", true, false, 0,
+       0, 0, 0, 0, 0, "\x1b_Gi=7;OK\x1b\\\x1b_x", false, false},
   };
   for (const Case& c : cases) {
     for (bool byteByByte : {false, true}) {
@@ -176,6 +191,8 @@ TEST(TerminalAnswers, ArePickedOutAndTheKeysBetweenThemKept) {
       EXPECT_EQ(a.textWidth, c.textW);
       EXPECT_EQ(a.cellHeight, c.cellH);
       EXPECT_EQ(a.pixelMouse, c.pixelMouse);
+      EXPECT_EQ(a.pixelLocator, c.locator);
+      EXPECT_EQ(a.kittyGraphics, c.kitty);
       EXPECT_EQ(scanner.Kept(), c.kept);
     }
   }
@@ -302,6 +319,11 @@ TEST(TerminalInputTest, KeysAndMouseReports) {
       {"a report between keys", {"i\x1b[<0;1;1", "M", "p"}, {'i', 'p'}, "0 P 1 1;"},
       {"an unknown sequence is dropped", {"\x1b[99zx"}, {'x'}, ""},
       {"Alt and a letter is no key", {"\x1b" "xy"}, {'y'}, ""},
+      // The DEC locator's reports, in pixels (mlterm counts them from 0, -1 at its border).
+      {"locator presses and releases",
+       {"\x1b[2;1;18;9;1&w\x1b[3;1;19;10;1&w\x1b[6;4;-1;-1;1&w\x1b[7;4;0;0;1&w\x1b[1;0;5;5;1&w"},
+       {},
+       "0 P 9 18 px;0 R 10 19 px;2 P -1 -1 px;2 R 0 0 px;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -317,7 +339,8 @@ TEST(TerminalInputTest, KeysAndMouseReports) {
     std::string mouse;
     for (const auto& r : in.mouse)
       mouse += std::to_string(r.button) + (r.press ? " P" : " R") + (r.motion ? "M " : " ") +
-               std::to_string(r.column) + " " + std::to_string(r.row) + ";";
+               std::to_string(r.column) + " " + std::to_string(r.row) + (r.pixels ? " px" : "") +
+               ";";
     EXPECT_EQ(mouse, c.mouse);
   }
 }
@@ -527,7 +550,8 @@ TEST(SixelStart, ShowsTheFrameSendsOnlyWhatChangedAndTakesKeysAndClicks) {
     // 110 x 40 cells of 6 x 13.
     Terminal t(ShownMap, 110, 40, 664, 524, "k" + c.answers + "j");
     ASSERT_TRUE(t.WaitFor("\x1b[c")) << "no questions";
-    ASSERT_TRUE(t.WaitFor("\x1b\\")) << "no picture";
+    ASSERT_TRUE(t.WaitFor("\x1bP")) << "no picture";
+    ASSERT_TRUE(t.WaitFor("\x1b\\", t.seen.find("\x1bP"))) << "no picture's end";
     EXPECT_NE(t.seen.find("\x1b[?1006h"), std::string::npos);
     EXPECT_EQ(t.seen.find("\x1b[?1016h") != std::string::npos, c.pixelMouse);
     std::string place;
@@ -578,7 +602,7 @@ std::string HungUpMap() {
 
 TEST(SixelStart, AMapRunWhoseTerminalHangsUpGetsEsc) {
   Terminal t(HungUpMap, 110, 40, 664, 524, "\x1b[?63;4c");
-  ASSERT_TRUE(t.WaitFor("\x1b\\")) << "no picture";
+  ASSERT_TRUE(t.WaitFor("\x1bP")) << "no picture";
   close(t.master);
   t.master = -1;
   EXPECT_EQ(t.Report(), "keys 27 27");
