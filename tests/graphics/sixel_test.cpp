@@ -6,9 +6,11 @@
 #include <pty.h>
 #include <signal.h>
 #include <sixel/sixel.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "framebuffer.h"
 #include "graphics.h"
 #include "keys.h"
+#include "kittyencode.h"
 #include "mousedriver.h"
 #include "palette.h"
 #include "sixelencode.h"
@@ -130,6 +133,122 @@ TEST(SixelPicture, EachColourAloneComesBackAsItself) {
     ASSERT_EQ(d.rgb.size(), 64u * 20u) << colour;
     for (uint32_t got : d.rgb) ASSERT_TRUE(SameColour(got, bgiplat::EgaRgb(colour))) << colour;
   }
+}
+
+// ---- kitty's graphics protocol
+
+std::string FromBase64(const std::string& text) {
+  std::string out;
+  unsigned bits = 0;
+  int count = 0;
+  for (char c : text) {
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* at = c ? std::strchr(digits, c) : nullptr;
+    if (!at) break;  // "=" ends it
+    bits = (bits << 6) | static_cast<unsigned>(at - digits);
+    if ((count += 6) >= 8) {
+      count -= 8;
+      out += static_cast<char>((bits >> count) & 255);
+    }
+  }
+  return out;
+}
+
+// The first kitty picture from position from on, its keys ("a=T,f=24,...") and the cursor
+// position it was sent to: its chunks joined, base64 and zlib undone.
+Decoded DecodeKitty(const std::string& text, std::size_t from, std::string* keys,
+                    std::string* place) {
+  Decoded d;
+  std::size_t at = text.find("\x1b_Ga=T", from);
+  if (at == std::string::npos) return d;
+  const std::size_t move = text.rfind("\x1b[", at);
+  if (place && move != std::string::npos) *place = text.substr(move, at - move);
+  std::string payload;
+  for (bool first = true;; first = false) {
+    if (text.compare(at, 3, "\x1b_G") != 0) return Decoded{};
+    const std::size_t semicolon = text.find(';', at);
+    const std::size_t end = text.find("\x1b\\", at);
+    if (semicolon == std::string::npos || end == std::string::npos || semicolon > end)
+      return Decoded{};
+    const std::string k = text.substr(at + 3, semicolon - at - 3);
+    if (first) *keys = k;
+    else if (k != "m=0" && k != "m=1") return Decoded{};  // later chunks carry m alone
+    payload += text.substr(semicolon + 1, end - semicolon - 1);
+    if (payload.size() % 4 != 0 && k.find("m=1") != std::string::npos) return Decoded{};
+    at = end + 2;
+    if (k.find("m=1") == std::string::npos) break;
+  }
+  auto key = [&](const char* name) {
+    const std::string all = "," + *keys + ",";
+    const std::size_t k = all.find("," + std::string(name) + "=");
+    return k == std::string::npos ? -1 : std::atoi(all.c_str() + k + std::strlen(name) + 2);
+  };
+  d.width = key("s");
+  d.height = key("v");
+  const std::string packed = FromBase64(payload);
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(std::max(0, d.width * d.height)) * 3);
+  uLongf size = pixels.size();
+  if (pixels.empty() ||
+      uncompress(pixels.data(), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                 packed.size()) != Z_OK ||
+      size != pixels.size())
+    return Decoded{};
+  for (std::size_t i = 0; i < pixels.size(); i += 3)
+    d.rgb.push_back((uint32_t{pixels[i]} << 16) | (uint32_t{pixels[i + 1]} << 8) | pixels[i + 2]);
+  return d;
+}
+
+TEST(KittyPicture, DecodesBackToTheFramePixelForPixelInEveryColour) {
+  struct Case {
+    int frameW, frameH;
+    int scale, x, y, w, h;  // in scaled pixels
+    bool mono;
+  } cases[] = {
+      {640, 480, 1, 0, 0, 640, 480, false},   // a whole frame, many chunks
+      {640, 350, 2, 0, 0, 1280, 700, false},  // twice as large
+      {640, 480, 1, 5, 7, 101, 13, false},    // a part at an odd place: one chunk
+      {640, 480, 3, 4, 10, 301, 103, false},  // a part of a frame three times as large
+      {720, 348, 1, 0, 0, 720, 348, true},    // the monochrome card
+  };
+  bgiplat::KittyEncoder encoder;
+  uint32_t lastId = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frameW << "x" << c.frameH << " scale " << c.scale
+                                    << " at " << c.x << "," << c.y);
+    Framebuffer fb;
+    fb.Resize(c.frameW, c.frameH);
+    Pattern(&fb);
+    bgiplat::Palette palette;
+    palette.Reset(c.mono);
+    uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = palette.Rgb(i);
+    const std::string picture = encoder.Encode(fb, rgb, c.scale, c.x, c.y, c.w, c.h);
+    std::string keys;
+    const Decoded d = DecodeKitty(picture, 0, &keys, nullptr);
+    ASSERT_EQ(d.width, c.w) << keys;
+    ASSERT_EQ(d.height, c.h);
+    // RGB, compressed, the cursor left where it is, no answers; each picture above the last.
+    for (const char* k : {"a=T", "f=24", "o=z", "C=1", "q=2"})
+      EXPECT_NE(("," + keys + ",").find(std::string(",") + k + ","), std::string::npos) << k;
+    const uint32_t id = std::stoul(keys.substr(keys.find(",i=") + 3));
+    EXPECT_GT(id, lastId);
+    EXPECT_NE(keys.find(",z=" + std::to_string(id) + ","), std::string::npos) << keys;
+    lastId = id;
+    bool seen[16] = {};
+    int wrong = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const int index = fb.Get((c.x + x) / c.scale, (c.y + y) / c.scale);
+        seen[index] = true;
+        if (d.rgb[static_cast<std::size_t>(y) * c.w + x] != rgb[index] && wrong++ < 5)
+          ADD_FAILURE() << "pixel " << x << "," << y << " colour " << index;
+      }
+    EXPECT_EQ(wrong, 0);
+    for (int i = 0; i < 16; ++i) EXPECT_TRUE(seen[i]) << "colour " << i << " not in the case";
+  }
+  EXPECT_EQ(encoder.Pictures(), 5);
+  EXPECT_EQ(encoder.DeleteAll(), "\x1b_Ga=d,d=A,q=2\x1b\\");
+  EXPECT_EQ(encoder.Pictures(), 0);
 }
 
 // ---- the terminal's answers
@@ -497,9 +616,17 @@ std::string PictureAfter(const std::string& text, std::size_t from, std::string*
   return text.substr(start, end + 2 - start);
 }
 
+// The first picture from position from on, sixel or kitty's, decoded, and where it was sent.
+Decoded PictureAt(const std::string& text, std::size_t from, std::string* place) {
+  const std::size_t sixel = text.find("\x1bP", from), kitty = text.find("\x1b_Ga=T", from);
+  std::string keys;
+  if (kitty < sixel) return DecodeKitty(text, from, &keys, place);
+  return Decode(PictureAfter(text, from, place));
+}
+
 // Graphics shown in the terminal: a bar, keys, a click, a second bar, Esc.
 std::string ShownMap() {
-  setenv("ZDH_GRAPHICS", "sixel", 1);
+  setenv("ZDH_GRAPHICS", std::getenv("ZDH_TEST_GRAPHICS"), 1);
   const std::string modes = Terminal_Modes();
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
@@ -532,30 +659,60 @@ TEST(SixelStart, ShowsTheFrameSendsOnlyWhatChangedAndTakesKeysAndClicks) {
     const char* ega;  // the 640 x 350 mode set after the start
     std::string answers;
     std::string click;  // a left press and release
-    bool pixelMouse;
+    const char* graphics;  // ZDH_GRAPHICS
+    const char* mouseOn;   // what turns the mouse reports on
+    const char* mouseOff;  // and what turns them off at the end
+    bool kitty;            // pictures in kitty's protocol
     int height;
     const char* report;
   } cases[] = {
       // A click at pixel 61,31 of the terminal (both count from 1): frame pixel 60,30.
       {"mouse in pixels", "", "\x1b[?1;0;256S\x1b[?2;0;660;520S\x1b[?1016;2$y\x1b[?63;1;2;4c",
-       "\x1b[<0;61;31M\x1b[<0;61;31m", true, 480,
+       "\x1b[<0;61;31M\x1b[<0;61;31m", "sixel", "\x1b[?1000h\x1b[?1006h\x1b[?1016h",
+       "\x1b[?1016l\x1b[?1006l\x1b[?1000l", false, 480,
        "keys 107 106 releases 1 at 60,30 then 27 modes kept"},
       // Mouse reports in cells: cell 11,3 is pixels 60 to 65, 26 to 38; its middle 63,32.
-      {"mouse in cells, 640 x 350", "1", "\x1b[?63;1;2;4c", "\x1b[<0;11;3M\x1b[<0;11;3m", false,
+      {"mouse in cells, 640 x 350", "1", "\x1b[?63;1;2;4c", "\x1b[<0;11;3M\x1b[<0;11;3m",
+       "sixel", "\x1b[?1000h\x1b[?1006h", "\x1b[?1016l\x1b[?1006l\x1b[?1000l", false,
        350, "keys 107 106 releases 1 at 63,32 then 27 modes kept"},
+      // mlterm: SGR reports in cells, the DEC locator's in pixels: the locator alone.
+      {"the locator in pixels", "", "\x1b[?1016;0$y\x1b[1;0;1;1;1&w\x1b[?63;1;2;3;4c",
+       "\x1b[2;1;31;61;1&w\x1b[3;1;31;61;1&w", "", "\x1b[1;1'z\x1b[1;3'{",
+       "\x1b[0'z\x1b[?1016l\x1b[?1006l\x1b[?1000l", false, 480,
+       "keys 107 106 releases 1 at 60,30 then 27 modes kept"},
+      // kitty: no sixel, its graphics query answered; its pictures deleted at the end.
+      {"kitty's protocol", "",
+       "\x1b[6;13;6t\x1b[?1016;2$y\x1b_Gi=31;OK\x1b\\\x1b[?62;c", "\x1b[<0;61;31M\x1b[<0;61;31m",
+       "", "\x1b[?1000h\x1b[?1006h\x1b[?1016h",
+       "\x1b_Ga=d,d=A,q=2\x1b\\\x1b[?1016l\x1b[?1006l\x1b[?1000l", true, 480,
+       "keys 107 106 releases 1 at 60,30 then 27 modes kept"},
+      // Asked for: kitty's protocol, though the terminal answered sixel and not kitty's query.
+      {"kitty's protocol asked for", "", "\x1b[?63;1;2;4c", "\x1b[<0;11;3M\x1b[<0;11;3m",
+       "kitty", "\x1b[?1000h\x1b[?1006h",
+       "\x1b_Ga=d,d=A,q=2\x1b\\\x1b[?1016l\x1b[?1006l\x1b[?1000l", true, 480,
+       "keys 107 106 releases 1 at 63,32 then 27 modes kept"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setenv("ZDH_TEST_EGA", c.ega, 1);
+    setenv("ZDH_TEST_GRAPHICS", c.graphics, 1);
+    const char* start = c.kitty ? "\x1b_Ga=T" : "\x1bP";
     // 110 x 40 cells of 6 x 13.
     Terminal t(ShownMap, 110, 40, 664, 524, "k" + c.answers + "j");
     ASSERT_TRUE(t.WaitFor("\x1b[c")) << "no questions";
-    ASSERT_TRUE(t.WaitFor("\x1bP")) << "no picture";
-    ASSERT_TRUE(t.WaitFor("\x1b\\", t.seen.find("\x1bP"))) << "no picture's end";
-    EXPECT_NE(t.seen.find("\x1b[?1006h"), std::string::npos);
-    EXPECT_EQ(t.seen.find("\x1b[?1016h") != std::string::npos, c.pixelMouse);
+    ASSERT_TRUE(t.WaitFor(start)) << "no picture";
+    ASSERT_TRUE(t.WaitFor(c.kitty ? "m=0;" : "\x1b\\", t.seen.find(start))) << "no end";
+    ASSERT_TRUE(t.WaitFor("\x1b\\", t.seen.rfind(c.kitty ? "m=0;" : "\x1bP")));
+    const std::size_t taken = t.seen.find("\x1b[?1049h");
+    ASSERT_NE(taken, std::string::npos);
+    EXPECT_EQ(t.seen.find(c.mouseOn, taken), t.seen.find("\x1b[2J", taken) + 4) << "mouse on";
+    // Only the mouse modes asked for.
+    for (const char* mode : {"\x1b[?1000h", "\x1b[?1016h", "\x1b[1;1'z"})
+      EXPECT_EQ(t.seen.find(mode, taken) == std::string::npos,
+                std::strstr(c.mouseOn, mode) == nullptr)
+          << mode + 1;
     std::string place;
-    const Decoded frame = Decode(PictureAfter(t.seen, 0, &place));
+    const Decoded frame = PictureAt(t.seen, 0, &place);
     EXPECT_EQ(place, "\x1b[1;1H");
     ASSERT_EQ(frame.width, 640);
     ASSERT_EQ(frame.height, c.height);
@@ -566,7 +723,7 @@ TEST(SixelStart, ShowsTheFrameSendsOnlyWhatChangedAndTakesKeysAndClicks) {
     ASSERT_TRUE(t.WaitFor("\x1b\\", before)) << "no second picture";
     // The yellow bar alone, from the cell that holds its top left corner: cell row 24
     // (pixels 299 to 311), column 51 (pixels 300 to 305).
-    const Decoded part = Decode(PictureAfter(t.seen, before, &place));
+    const Decoded part = PictureAt(t.seen, before, &place);
     EXPECT_EQ(place, "\x1b[24;51H");
     ASSERT_EQ(part.width, 11);
     ASSERT_EQ(part.height, 7);
@@ -578,12 +735,73 @@ TEST(SixelStart, ShowsTheFrameSendsOnlyWhatChangedAndTakesKeysAndClicks) {
     EXPECT_EQ(t.Report(), c.report);
     t.WaitFor("\x1b[?1049l", before);
     // The terminal cleared and handed back: mouse reports off, the normal screen again.
-    const std::size_t end = t.seen.rfind("\x1b[?1000l");
+    const std::size_t end = t.seen.rfind(c.mouseOff);
     ASSERT_NE(end, std::string::npos);
+    EXPECT_NE(t.seen.find("\x1b[?25h", end), std::string::npos);
     EXPECT_NE(t.seen.find("\x1b[2J", end), std::string::npos);
     EXPECT_NE(t.seen.find("\x1b[?1049l", end), std::string::npos);
   }
   unsetenv("ZDH_TEST_EGA");
+  unsetenv("ZDH_TEST_GRAPHICS");
+}
+
+// A map run whose terminal is resized: a key d draws, q ends it.
+std::string ResizedMap() {
+  setenv("ZDH_GRAPHICS", "sixel", 1);
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  if (graphresult() != grOk) return "no graphics";
+  setfillstyle(SOLID_FILL, LIGHTRED);
+  bar(10, 10, 100, 50);
+  std::string out = "keys";
+  for (int key; (key = getch()) != 'q';) {
+    out += " " + std::to_string(key);
+    setfillstyle(SOLID_FILL, YELLOW);
+    if (key == 'd') bar(300, 300, 310, 305);
+  }
+  closegraph();
+  return out;
+}
+
+void Resize(int master, int columns, int rows) {
+  // xterm's cells of 6 x 13 and its border of 2.
+  struct winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns),
+                    static_cast<unsigned short>(columns * 6 + 4),
+                    static_cast<unsigned short>(rows * 13 + 4)};
+  ASSERT_EQ(ioctl(master, TIOCSWINSZ, &ws), 0);
+}
+
+TEST(SixelStart, AResizeFitsTheFrameAgainOrSaysHowLargeTheTerminalMustBe) {
+  Terminal t(ResizedMap, 110, 40, 664, 524, "\x1b[?63;1;2;4c");
+  ASSERT_TRUE(t.WaitFor("\x1bP")) << "no picture";
+  ASSERT_TRUE(t.WaitFor("\x1b\\", t.seen.find("\x1bP")));
+  // Smaller than the frame: a line says so, and drawing sends nothing.
+  std::size_t at = t.seen.size();
+  Resize(t.master, 80, 24);
+  ASSERT_TRUE(t.WaitFor("The picture needs a terminal of 107 columns and 38 rows.", at));
+  at = t.seen.size();
+  t.Send("d");
+  // Twice the frame fits: it is shown whole, twice as large, the bar drawn meanwhile in it.
+  Resize(t.master, 220, 80);
+  ASSERT_TRUE(t.WaitFor("\x1b[2J", at));
+  ASSERT_TRUE(t.WaitFor("\x1bP", at)) << "no picture after the resize";
+  ASSERT_TRUE(t.WaitFor("\x1b\\", t.seen.find("\x1bP", at)));
+  EXPECT_EQ(t.seen.find("\x1bP", at), t.seen.find("\x1bP", t.seen.find("\x1b[2J", at)));
+  std::string place;
+  const Decoded frame = Decode(PictureAfter(t.seen, at, &place));
+  EXPECT_EQ(place, "\x1b[1;1H");
+  ASSERT_EQ(frame.width, 1280);
+  ASSERT_EQ(frame.height, 960);
+  EXPECT_TRUE(SameColour(frame.rgb[60 * 1280 + 100], 0xFF5555));
+  EXPECT_TRUE(SameColour(frame.rgb[604 * 1280 + 604], 0xFFFF55));
+  // And back to the first size: once again.
+  at = t.seen.size();
+  Resize(t.master, 110, 40);
+  ASSERT_TRUE(t.WaitFor("\x1bP", at));
+  ASSERT_TRUE(t.WaitFor("\x1b\\", t.seen.find("\x1bP", at)));
+  EXPECT_EQ(Decode(PictureAfter(t.seen, at, nullptr)).width, 640);
+  t.Send("q");
+  EXPECT_EQ(t.Report(), "keys 100");
 }
 
 // A map run whose terminal hangs up (the program itself lives on, as one that handles SIGHUP).
