@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""The galaxy map in the other real terminals a player over SSH may have, on an Xvfb screen.
+
+mlterm: its mouse reports are in cells (a cell of 10 x 19 pixels is taller than a sector of a
+27 x 27 galaxy), its DEC locator's are in pixels. On the dense 27 x 27 galaxy (the player's
+planets side by side from 13,9 to 17,13 and in the four corners), every planet is clicked on
+the map, then Build Order: the build dialog must name that planet. Esc there brings the map
+back for the next one. At the end Esc: the terminal handed back (the locator and the mouse
+off, the cursor shown); then SIGTERM, and the line's modes after zdhelp are the shell's.
+
+kitty: no sixel, its graphics protocol. The map as kitty pictures (the Xvfb screen shows the
+player's planets where the frame has them), a planet clicked and Build Order, the dialog,
+Esc, the map again, Esc: the terminal handed back (kitty's pictures deleted); SIGTERM. kitty draws with OpenGL: under Xvfb with Mesa's
+software renderer (LIBGL_ALWAYS_SOFTWARE=1).
+
+Usage: terminal_map.py ZDHELP FIXTURE mlterm|kitty
+Exit 77 (skipped) when Xvfb, xdotool or the terminal is not installed.
+"""
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xterm_sixel_map import (BROWN, HAND_BACK, TIMEOUT, Screen, near,  # noqa: E402
+                             same_as_frame, zdhelp_pid)
+
+SKIP = 77
+
+# The 27 x 27 galaxy on the 640 x 480 frame: 16 pixels a sector, the origin 5 rows above;
+# the action boxes in two columns of 95 x 26 from column 449.
+def sector(x, y):
+    return 16 * x, (28 - y) * 16 - 5
+
+
+def box(k):
+    return 449 + 95 * (k % 2) + 47, 26 * (k // 2) + 13
+
+
+BUILD_ORDER = 10
+PLANETS = [(x, y) for y in range(9, 14) for x in range(13, 18)] + \
+    [(1, 1), (1, 27), (27, 1), (27, 27)]
+LOCATOR_OFF = b"\x1b[0'z"
+KITTY_DELETE = b"\x1b_Ga=d,d=A,q=2\x1b\\"
+
+
+class TerminalScreen(Screen):
+    """Xvfb and one of the terminals on it, with what the terminal was sent in a log."""
+
+    def start(self, kind, command):
+        home = os.path.join(self.tmp, "home")
+        os.makedirs(home, exist_ok=True)
+        env = dict(self.env, HOME=home)
+        if kind == "mlterm":
+            # Cells of 10 x 19 (its font size 16), a border of 2, no scroll bar; --logseq
+            # keeps what it is sent in ~/.mlterm/.
+            args = ["mlterm", "-O", "none", "--logseq", "-g", "80x30+0+0", "-e"] + command
+            self.origin = 2
+        else:
+            env["LIBGL_ALWAYS_SOFTWARE"] = "1"
+            self.log = os.path.join(self.tmp, "kitty.log")
+            args = ["kitty", "--config", "NONE", "-o", "remember_window_size=no",
+                    "-o", "initial_window_width=900", "-o", "initial_window_height=600",
+                    "-o", "window_padding_width=0", "-o", "placement_strategy=top-left",
+                    "--dump-bytes", self.log, "--"] + command
+            self.origin = 0
+        self.kind = kind
+        self.errors = open(os.path.join(self.tmp, kind + ".err"), "wb")
+        self.xterm = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL,
+                                      stderr=self.errors)
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            found = self.xdotool("search", "--onlyvisible", "--pid", str(self.xterm.pid),
+                                 check=False)
+            if kind == "mlterm" and found:
+                # The terminal's own window inside mlterm's.
+                tree = subprocess.run(["xwininfo", "-children", "-id", found[0]], env=self.env,
+                                      stdout=subprocess.PIPE, text=True).stdout
+                children = [line.split()[0] for line in tree.splitlines()
+                            if line.strip().startswith("0x")]
+                self.window = children[0] if children else found[0]
+            elif found:
+                self.window = found[0]
+            if found:
+                break
+            if self.xterm.poll() is not None:
+                raise AssertionError("%s ended at its start: %r" % (kind, open(
+                    self.errors.name, "rb").read()[-300:]))
+            time.sleep(0.1)
+        else:
+            raise AssertionError("no %s window" % kind)
+        if kind == "mlterm":
+            while time.monotonic() < deadline and not glob.glob(home + "/.mlterm/*.log"):
+                time.sleep(0.1)
+            self.log = glob.glob(home + "/.mlterm/*.log")[0]
+
+    def key(self, *keys):
+        self.xdotool("mousemove", "--window", self.window, "700", "500", "key", *keys)
+
+    def click(self, point):
+        """A click on a frame pixel."""
+        self.xdotool("mousemove", "--window", self.window, str(point[0] + self.origin),
+                     str(point[1] + self.origin), "click", "1")
+
+
+def wait_for(done, what, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = done()
+        if result:
+            return result
+        time.sleep(0.1)
+    raise AssertionError("never " + what)
+
+
+def picture_start(screen):
+    return b"\x1b_Ga=T" if screen.kind == "kitty" else b"\x1bP"
+
+
+def open_map(screen, at):
+    """F10, the View Map menu, VGA Mode; the map's picture."""
+    screen.wait_log(b"Close", at, "the planner's status line")
+    for _ in range(8):
+        screen.key("F10")
+        time.sleep(0.5)
+        screen.key("Right", "Right", "Right", "Right", "Right", "Down")
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline and screen.logged().find(b"VGA Mode", at) < 0:
+            time.sleep(0.1)
+        if screen.logged().find(b"VGA Mode", at) >= 0:
+            break
+        screen.key("Escape", "Escape")
+    screen.key("v")
+    return screen.wait_log(picture_start(screen), at, "a picture of the map")
+
+
+def pick(screen, planet, at):
+    """The planet clicked on the map, then Build Order: the dialog names it. Esc: the map."""
+    name = b"Build Orders for World %d-%d " % planet
+    for _ in range(6):
+        screen.click(sector(*planet))
+        screen.click(box(BUILD_ORDER))
+        deadline = time.monotonic() + 4
+        while time.monotonic() < deadline:
+            log = screen.logged()
+            found = log.find(b"Build Orders for ", at)
+            if found >= 0:
+                got = log[found:found + len(name)]
+                assert got == name, "clicked %s, the dialog says %r" % (planet, got)
+                break
+            time.sleep(0.1)
+        if found >= 0:
+            break
+    else:
+        raise AssertionError("a click on %s never selected it" % (planet,))
+    at = found + len(name)
+    screen.key("Escape")
+    return screen.wait_log(picture_start(screen), at, "the map again after %s" % (planet,))
+
+
+def terminate_planner(zdhelp, workdir, status, at):
+    """SIGTERM, the planner's other way out: its database written, status 4."""
+    os.kill(zdhelp_pid(zdhelp, workdir), signal.SIGTERM)
+    wait_for(lambda: os.path.exists(status) and open(status).read().strip(), "zdhelp's end")
+    assert open(status).read().strip() == "4", "zdhelp's exit status"
+
+
+def handed_back(screen, stty, at, extra):
+    """Esc: the map's hand-back, the locator or kitty's pictures gone first."""
+    return screen.wait_log(extra + HAND_BACK, at, "the terminal handed back")
+
+
+def case_mlterm(screen, run):
+    at = open_map(screen, 0)
+    for planet in PLANETS:
+        at = pick(screen, planet, at)
+    screen.key("Escape")
+    at = handed_back(screen, run["stty"], at, LOCATOR_OFF)
+    log = screen.logged()
+    assert b"\x1b[1;1'z\x1b[1;3'{" in log, "the locator in pixels was never turned on"
+    assert b"\x1b[?1016h" not in log, "mlterm got the pixel mode it does not have"
+    return at
+
+
+def case_kitty(screen, run):
+    at = open_map(screen, 0)
+
+    def brown_at_homeworld(image):
+        # The sample's 18 x 18 galaxy: 24 pixels a sector, Homeworld at 5,5.
+        return near(image[2](5 * 24, (19 - 5) * 24 - 8), BROWN)
+    at = screen.wait_log(b"m=0;", at, "the whole picture")
+    screen.xdotool("mousemove", "1000", "760")
+    shown = screen.wait_screen(brown_at_homeworld, "the map in kitty (Homeworld in brown)")
+    run["shown"] = shown
+    for _ in range(6):
+        screen.click((5 * 24, (19 - 5) * 24 - 8))
+        screen.click((457 + 45, 26 * 5 + 13))
+        deadline = time.monotonic() + 4
+        while time.monotonic() < deadline and \
+                screen.logged().find(b"Build Orders for Homeworld", at) < 0:
+            time.sleep(0.1)
+        if screen.logged().find(b"Build Orders for Homeworld", at) >= 0:
+            break
+    else:
+        raise AssertionError("a click on Homeworld never selected it")
+    at = screen.wait_log(b"Build Orders for Homeworld", at)
+    screen.key("Escape")
+    at = screen.wait_log(b"\x1b_Ga=T", at, "the map again")
+    screen.key("Escape")
+    return handed_back(screen, run["stty"], at, KITTY_DELETE)
+
+
+def main():
+    zdhelp, fixture = (os.path.abspath(a) for a in sys.argv[1:3])
+    kind = sys.argv[3]
+    for tool in ("Xvfb", "xdotool", "xwininfo", kind):
+        if not shutil.which(tool):
+            print("SKIP: %s is not installed (scripts/setup installs it)" % tool)
+            return SKIP
+    tmp = tempfile.mkdtemp(prefix="zdh-%s-" % kind)
+    workdir = os.path.join(tmp, "game")
+    os.mkdir(workdir)
+    subprocess.run([fixture, workdir] + (["dense"] if kind == "mlterm" else []), check=True)
+    run = {"status": os.path.join(tmp, "exit-status"), "stty": os.path.join(tmp, "stty.txt")}
+    # No display of the planner's own, as over SSH; the shell's modes before and after.
+    # The last frame of each map run in a PNG file.
+    frame = os.path.join(tmp, "frame.png")
+    script = ('cd "$1" && stty -g > "$4.before"; env -u DISPLAY -u WAYLAND_DISPLAY '
+              '-u ZDH_GRAPHICS ZDH_SPEAKER=off ZDH_SCREENSHOT="$5" "$2"; echo $? > "$3"; '
+              'stty -g > "$4"; stty -a >> "$4.all"; sleep 60')
+    command = ["sh", "-c", script, "sh", workdir, zdhelp, run["status"], run["stty"], frame]
+    screen = TerminalScreen(tmp)
+    try:
+        screen.start(kind, command)
+        at = {"mlterm": case_mlterm, "kitty": case_kitty}[kind](screen, run)
+        terminate_planner(zdhelp, workdir, run["status"], at)
+        wait_for(lambda: os.path.exists(run["stty"]) and open(run["stty"]).read(),
+                 "the shell's stty after zdhelp")
+        assert open(run["stty"]).read() == open(run["stty"] + ".before").read(), \
+            "the line's modes changed: %s" % open(run["stty"] + ".all").read()
+        if "shown" in run:
+            # The map (left of the boxes) as kitty showed it, pixel for pixel; the last map
+            # run ended on the same picture.
+            same_as_frame(run["shown"], frame, 457)
+    finally:
+        if os.environ.get("ZDH_KEEP_SCREEN"):
+            shutil.copy(os.path.join(tmp, "Xvfb_screen0"), os.environ["ZDH_KEEP_SCREEN"])
+            if screen.log:
+                shutil.copy(screen.log, os.environ["ZDH_KEEP_SCREEN"] + ".log")
+        screen.close()
+    shutil.rmtree(tmp, ignore_errors=True)
+    print("the map in %s: every planet clicked" % kind if kind == "mlterm" else
+          "the map in kitty: shown, a planet clicked, handed back")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
