@@ -76,16 +76,9 @@ class TerminalScreen(Screen):
         while time.monotonic() < deadline:
             found = self.xdotool("search", "--onlyvisible", "--pid", str(self.xterm.pid),
                                  check=False)
-            if kind == "mlterm" and found:
-                # The terminal's own window inside mlterm's.
-                tree = subprocess.run(["xwininfo", "-children", "-id", found[0]], env=self.env,
-                                      stdout=subprocess.PIPE, text=True).stdout
-                children = [line.split()[0] for line in tree.splitlines()
-                            if line.strip().startswith("0x")]
-                self.window = children[0] if children else found[0]
-            elif found:
-                self.window = found[0]
             if found:
+                # mlterm's terminal window lies at the top left of its own (no scroll bar).
+                self.window = found[0]
                 break
             if self.xterm.poll() is not None:
                 raise AssertionError("%s ended at its start: %r" % (kind, open(
@@ -217,7 +210,7 @@ def case_kitty(screen, run):
 def main():
     zdhelp, fixture = (os.path.abspath(a) for a in sys.argv[1:3])
     kind = sys.argv[3]
-    for tool in ("Xvfb", "xdotool", "xwininfo", kind):
+    for tool in ("Xvfb", "xdotool", kind):
         if not shutil.which(tool):
             print("SKIP: %s is not installed (scripts/setup installs it)" % tool)
             return SKIP
