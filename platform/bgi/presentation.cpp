@@ -49,6 +49,11 @@ void CloseScreen() {
   CloseDisplay();
 }
 
+void NoteNeededTerminal(int columns, int rows) {
+  neededColumns = columns;
+  neededRows = rows;
+}
+
 void NeededTerminal(int* columns, int* rows) {
   *columns = neededColumns;
   *rows = neededRows;

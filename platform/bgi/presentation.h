@@ -15,5 +15,6 @@ void CloseScreen();
 
 // After grTerminalTooSmall: the text size the terminal would need.
 void NeededTerminal(int* columns, int* rows);
+void NoteNeededTerminal(int columns, int rows);
 
 }  // namespace bgiplat

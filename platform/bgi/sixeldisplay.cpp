@@ -62,6 +62,7 @@ struct Terminal {
   PictureKind kind = PictureKind::Sixel;
   SixelFit fit;
   bool tooSmall = false;  // after a resize: the frame does not fit, a line says so
+  int grainWidth = 0, grainHeight = 0;  // the smallest thing the pointer must pick
   MouseKind mouse = MouseKind::Cells;
   char handBack[160] = {};  // what gives the terminal back, as it was taken over
   int frameWidth = 0, frameHeight = 0;
@@ -156,6 +157,23 @@ void AddPicture(std::string* out, const uint32_t rgb[16], int x0, int y0, int x1
     *out += kitty.Encode(State().fb, rgb, s, left, top, right - left, bottom - top);
   else
     *out += encoder->Encode(State().fb, rgb, s, left, top, right - left, bottom - top);
+}
+
+// The scale at which a cell of the terminal is no larger than the pointer's grain (1 where the
+// mouse is reported in pixels).
+int GrainScale(const SixelFit& fit) {
+  if (term.mouse != MouseKind::Cells || term.grainWidth <= 0 || term.grainHeight <= 0) return 1;
+  return std::max({1, (fit.cellWidth + term.grainWidth - 1) / term.grainWidth,
+                   (fit.cellHeight + term.grainHeight - 1) / term.grainHeight});
+}
+
+// A fit whose scale is too small for the grain does not fit: it needs the size of that scale.
+void ApplyGrain(SixelFit* fit) {
+  const int s = GrainScale(*fit);
+  if (s <= 1 || !fit->known) return;
+  if (fit->scale < s) fit->scale = 0;
+  fit->neededColumns = (term.frameWidth * s + fit->cellWidth - 1) / fit->cellWidth;
+  fit->neededRows = (term.frameHeight * s + fit->cellHeight - 1) / fit->cellHeight + 1;
 }
 
 // The line that stands in for the frame while the terminal is too small for it.
@@ -261,8 +279,9 @@ void Refit() {
     a.cellWidth = term.fit.cellWidth;
     a.cellHeight = term.fit.cellHeight;
   }
-  const SixelFit fit = FitFrame(a, window, term.frameWidth, term.frameHeight);
+  SixelFit fit = FitFrame(a, window, term.frameWidth, term.frameHeight);
   if (!fit.known) return;
+  ApplyGrain(&fit);
   term.fit = fit;
   term.tooSmall = fit.scale == 0;
   term.shownValid = false;
@@ -404,6 +423,7 @@ SixelStart OpenSixel(PictureKind wanted, int width, int height, int* neededColum
     return result;
   }
   term.open = true;
+  term.grainWidth = term.grainHeight = 0;
   term.answers = answers;
   term.kind = kind;
   term.fit = fit;
@@ -452,6 +472,19 @@ void CloseSixel() {
 }
 
 bool SixelShowing() { return term.open; }
+
+bool SixelPointerGrain(int width, int height, int* neededColumns, int* neededRows) {
+  if (!term.open) return true;
+  term.grainWidth = width;
+  term.grainHeight = height;
+  const int s = GrainScale(term.fit);
+  if (term.tooSmall || term.fit.scale >= s) return true;
+  SixelFit fit = term.fit;
+  ApplyGrain(&fit);
+  *neededColumns = fit.neededColumns;
+  *neededRows = fit.neededRows;
+  return false;
+}
 
 PictureKind SixelKind() { return term.kind; }
 

@@ -29,6 +29,10 @@ void ResizeSixel(int width, int height);
 // Clears the terminal and hands it back as it was.
 void CloseSixel();
 bool SixelShowing();
+// The smallest thing the pointer must pick, in frame pixels. A terminal that reports the mouse
+// by cell shows the frame large enough that a cell is no larger (from now on, after resizes
+// too); false, with the size it would need, when it has not the room.
+bool SixelPointerGrain(int width, int height, int* neededColumns, int* neededRows);
 // Sixel or Kitty, while it shows.
 PictureKind SixelKind();
 

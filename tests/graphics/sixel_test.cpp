@@ -804,6 +804,62 @@ TEST(SixelStart, AResizeFitsTheFrameAgainOrSaysHowLargeTheTerminalMustBe) {
   EXPECT_EQ(t.Report(), "keys 100");
 }
 
+// Graphics with a pointer grain of ZDH_TEST_GRAIN pixels: the result and the size needed; then
+// keys until q.
+std::string GrainedMap() {
+  setenv("ZDH_GRAPHICS", "sixel", 1);
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  if (graphresult() != grOk) return "no graphics";
+  const int grain = std::atoi(std::getenv("ZDH_TEST_GRAIN"));
+  const int result = setpointergrain(grain, grain);
+  int columns = 0, rows = 0;
+  if (result != grOk) terminalneeds(&columns, &rows);
+  std::string out = std::to_string(result) + " " + std::to_string(columns) + "x" +
+                    std::to_string(rows);
+  bar(0, 0, 10, 10);
+  if (result == grOk)
+    while (getch() != 'q') {
+    }
+  closegraph();
+  return out;
+}
+
+TEST(SixelStart, AMouseByCellGetsTheFrameLargeEnoughForTheGrain) {
+  const std::string cells = "\x1b[?63;1;2;4c", pixels = "\x1b[?1016;2$y\x1b[?63;1;2;4c",
+                    locator = "\x1b[1;0;1;1;1&w\x1b[?63;1;2;4c";
+  struct Case {
+    const char* name;
+    int columns, rows;  // of 6 x 13 cells
+    std::string answers;
+    int grain;
+    const char* report;
+    const char* afterShrinking;  // to 110 x 40: what the terminal shows
+  } cases[] = {
+      {"cells no larger than the grain", 110, 40, cells, 13, "0 0x0", nullptr},
+      // A 45 x 45 galaxy's sectors of 10: the frame twice as large, which needs 214 x 75.
+      {"cells taller than the grain", 110, 40, cells, 10, "-19 214x75", nullptr},
+      {"room for twice the frame", 220, 80, cells, 10, "0 0x0",
+       "The picture needs a terminal of 214 columns and 75 rows."},
+      {"mouse in pixels", 110, 40, pixels, 2, "0 0x0", nullptr},
+      {"the locator in pixels", 110, 40, locator, 2, "0 0x0", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("ZDH_TEST_GRAIN", std::to_string(c.grain).c_str(), 1);
+    Terminal t(GrainedMap, c.columns, c.rows, c.columns * 6 + 4, c.rows * 13 + 4, c.answers);
+    ASSERT_TRUE(t.WaitFor("\x1b[c")) << "no questions";
+    if (c.afterShrinking) {
+      ASSERT_TRUE(t.WaitFor("\x1bP")) << "no picture";
+      Resize(t.master, 110, 40);
+      EXPECT_TRUE(t.WaitFor(c.afterShrinking));
+    }
+    t.Send("q");
+    EXPECT_EQ(t.Report(), c.report);
+  }
+  unsetenv("ZDH_TEST_GRAIN");
+}
+
 // A map run whose terminal hangs up (the program itself lives on, as one that handles SIGHUP).
 std::string HungUpMap() {
   signal(SIGHUP, SIG_IGN);
