@@ -13,7 +13,10 @@ player's planets where the frame has them), a planet clicked and Build Order, th
 Esc, the map again, Esc: the terminal handed back (kitty's pictures deleted); SIGTERM. kitty draws with OpenGL: under Xvfb with Mesa's
 software renderer (LIBGL_ALWAYS_SOFTWARE=1).
 
-Usage: terminal_map.py ZDHELP FIXTURE mlterm|kitty
+xterm_resize: xterm (sixel) resized while the map is up: smaller than the map, a line says
+how large the terminal must be; as large as before, the map is shown again.
+
+Usage: terminal_map.py ZDHELP FIXTURE mlterm|kitty|xterm_resize
 Exit 77 (skipped) when Xvfb, xdotool or the terminal is not installed.
 """
 import glob
@@ -92,7 +95,8 @@ class TerminalScreen(Screen):
             self.log = glob.glob(home + "/.mlterm/*.log")[0]
 
     def key(self, *keys):
-        self.xdotool("mousemove", "--window", self.window, "700", "500", "key", *keys)
+        # Inside the window (it has the keyboard then) and off the frame.
+        self.xdotool("mousemove", "--window", self.window, "650", "500", "key", *keys)
 
     def click(self, point):
         """A click on a frame pixel."""
@@ -207,10 +211,31 @@ def case_kitty(screen, run):
     return handed_back(screen, run["stty"], at, KITTY_DELETE)
 
 
+def case_xterm_resize(screen, run):
+    """xterm resized while the map is up: too small, a line says how large it must be; large
+    again, the map shown again."""
+    at = open_map(screen, 0)
+
+    def homeworld_shown(image):
+        return near(image[2](5 * 24, (19 - 5) * 24 - 8), BROWN)
+    screen.xdotool("mousemove", "1000", "760")
+    screen.wait_screen(homeworld_shown, "the map (Homeworld in brown)")
+    screen.xdotool("windowsize", screen.window, "480", "312")  # 80 x 24 cells
+    at = screen.wait_log(b"The picture needs a terminal of 107 columns and 38 rows.", at)
+    screen.xdotool("windowsize", screen.window, "660", "520")  # 110 x 40 again
+    at = screen.wait_log(b"\x1b[2J", at, "the screen cleared for the map")
+    at = screen.wait_log(b"\x1bP", at, "the map again")
+    screen.xdotool("mousemove", "1000", "760")
+    screen.wait_screen(homeworld_shown, "the map again after the resize")
+    screen.key("Escape")
+    return handed_back(screen, run["stty"], at, b"")
+
+
 def main():
     zdhelp, fixture = (os.path.abspath(a) for a in sys.argv[1:3])
     kind = sys.argv[3]
-    for tool in ("Xvfb", "xdotool", kind):
+    program = "xterm" if kind == "xterm_resize" else kind
+    for tool in ("Xvfb", "xdotool", program):
         if not shutil.which(tool):
             print("SKIP: %s is not installed (scripts/setup installs it)" % tool)
             return SKIP
@@ -228,8 +253,13 @@ def main():
     command = ["sh", "-c", script, "sh", workdir, zdhelp, run["status"], run["stty"], frame]
     screen = TerminalScreen(tmp)
     try:
-        screen.start(kind, command)
-        at = {"mlterm": case_mlterm, "kitty": case_kitty}[kind](screen, run)
+        if kind == "xterm_resize":
+            screen.kind = "xterm"
+            screen.start_xterm(command, "110x40")
+        else:
+            screen.start(kind, command)
+        at = {"mlterm": case_mlterm, "kitty": case_kitty,
+              "xterm_resize": case_xterm_resize}[kind](screen, run)
         terminate_planner(zdhelp, workdir, run["status"], at)
         wait_for(lambda: os.path.exists(run["stty"]) and open(run["stty"]).read(),
                  "the shell's stty after zdhelp")
@@ -246,8 +276,9 @@ def main():
                 shutil.copy(screen.log, os.environ["ZDH_KEEP_SCREEN"] + ".log")
         screen.close()
     shutil.rmtree(tmp, ignore_errors=True)
-    print("the map in %s: every planet clicked" % kind if kind == "mlterm" else
-          "the map in kitty: shown, a planet clicked, handed back")
+    print({"mlterm": "the map in mlterm: every planet clicked",
+           "kitty": "the map in kitty: shown, a planet clicked, handed back",
+           "xterm_resize": "the map in xterm: resized, fitted again"}[kind])
     return 0
 
 
