@@ -1,6 +1,6 @@
 #include "kittyencode.h"
 
-#include <zlib.h>
+#include <png.h>
 
 #include <cstdio>
 #include <vector>
@@ -33,23 +33,35 @@ std::string Base64(const unsigned char* data, std::size_t size) {
 std::string KittyEncoder::Encode(const Framebuffer& fb, const uint32_t rgb[16], int scale, int x,
                                  int y, int width, int height) {
   if (width <= 0 || height <= 0 || scale <= 0) return {};
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+  // The colour indexes, a PNG with the 16 colours as its palette (four bits a pixel).
+  std::vector<png_byte> indexes(static_cast<std::size_t>(width) * height);
   const int fw = fb.Width();
   const uint8_t* src = fb.Pixels().data();
-  unsigned char* dst = pixels.data();
+  png_byte* dst = indexes.data();
   for (int row = 0; row < height; ++row) {
     const uint8_t* line = src + static_cast<std::size_t>((y + row) / scale) * fw;
-    for (int col = 0; col < width; ++col) {
-      const uint32_t c = rgb[line[(x + col) / scale] & 15];
-      *dst++ = static_cast<unsigned char>(c >> 16);
-      *dst++ = static_cast<unsigned char>(c >> 8);
-      *dst++ = static_cast<unsigned char>(c);
-    }
+    for (int col = 0; col < width; ++col) *dst++ = line[(x + col) / scale] & 15;
   }
-  uLongf packedSize = compressBound(pixels.size());
-  std::vector<unsigned char> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, pixels.data(), pixels.size(), Z_BEST_SPEED) != Z_OK)
+  png_byte colours[16 * 3];
+  for (int i = 0; i < 16; ++i) {
+    colours[3 * i] = static_cast<png_byte>(rgb[i] >> 16);
+    colours[3 * i + 1] = static_cast<png_byte>(rgb[i] >> 8);
+    colours[3 * i + 2] = static_cast<png_byte>(rgb[i]);
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = 16;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, indexes.data(), width, colours))
     return {};
+  std::vector<png_byte> packed(size);
+  if (!png_image_write_to_memory(&image, packed.data(), &size, 0, indexes.data(), width,
+                                 colours))
+    return {};
+  const std::size_t packedSize = size;
   const std::string payload = Base64(packed.data(), packedSize);
   const uint32_t id = nextId_;
   nextId_ = nextId_ >= kLastId ? 1 : nextId_ + 1;
@@ -61,8 +73,8 @@ std::string KittyEncoder::Encode(const Framebuffer& fb, const uint32_t rgb[16], 
   for (std::size_t at = 0; at < payload.size() || at == 0; at += kChunk) {
     const bool more = at + kChunk < payload.size();
     if (at == 0)
-      std::snprintf(head, sizeof head, "\x1b_Ga=T,f=24,o=z,s=%d,v=%d,i=%u,z=%u,C=1,q=2,m=%d;",
-                    width, height, id, id, more ? 1 : 0);
+      std::snprintf(head, sizeof head, "\x1b_Ga=T,f=100,i=%u,z=%u,C=1,q=2,m=%d;", id, id,
+                    more ? 1 : 0);
     else
       std::snprintf(head, sizeof head, "\x1b_Gm=%d;", more ? 1 : 0);
     out += head;

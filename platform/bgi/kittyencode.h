@@ -1,5 +1,5 @@
-// A part of the framebuffer as one picture of kitty's graphics protocol: the pixels as RGB,
-// compressed with zlib, in base64, sent in chunks, shown a whole factor larger at the cursor
+// A part of the framebuffer as one picture of kitty's graphics protocol: a PNG with the 16
+// colours as its palette (libpng), in base64, sent in chunks, shown a whole factor larger at the cursor
 // (which stays where it is). Each picture gets the next image number and lies above the ones
 // sent before it; the terminal keeps them until they are deleted.
 #pragma once
@@ -14,7 +14,7 @@ namespace bgiplat {
 class KittyEncoder {
  public:
   // The picture of the scaled frame's pixels from (x, y), width by height, with rgb[i]
-  // (0xRRGGBB) shown for colour index i. Empty when compression fails.
+  // (0xRRGGBB) shown for colour index i. Empty when the PNG cannot be made.
   std::string Encode(const Framebuffer& fb, const uint32_t rgb[16], int scale, int x, int y,
                      int width, int height);
   // Deletes every picture sent (and the terminal's copy of its pixels).

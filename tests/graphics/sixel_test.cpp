@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#include <zlib.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -154,8 +154,8 @@ std::string FromBase64(const std::string& text) {
   return out;
 }
 
-// The first kitty picture from position from on, its keys ("a=T,f=24,...") and the cursor
-// position it was sent to: its chunks joined, base64 and zlib undone.
+// The first kitty picture from position from on, its keys ("a=T,f=100,...") and the cursor
+// position it was sent to: its chunks joined, base64 undone, the PNG read by libpng.
 Decoded DecodeKitty(const std::string& text, std::size_t from, std::string* keys,
                     std::string* place) {
   Decoded d;
@@ -178,21 +178,15 @@ Decoded DecodeKitty(const std::string& text, std::size_t from, std::string* keys
     at = end + 2;
     if (k.find("m=1") == std::string::npos) break;
   }
-  auto key = [&](const char* name) {
-    const std::string all = "," + *keys + ",";
-    const std::size_t k = all.find("," + std::string(name) + "=");
-    return k == std::string::npos ? -1 : std::atoi(all.c_str() + k + std::strlen(name) + 2);
-  };
-  d.width = key("s");
-  d.height = key("v");
   const std::string packed = FromBase64(payload);
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(std::max(0, d.width * d.height)) * 3);
-  uLongf size = pixels.size();
-  if (pixels.empty() ||
-      uncompress(pixels.data(), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                 packed.size()) != Z_OK ||
-      size != pixels.size())
-    return Decoded{};
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, packed.data(), packed.size())) return Decoded{};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return Decoded{};
+  d.width = static_cast<int>(image.width);
+  d.height = static_cast<int>(image.height);
   for (std::size_t i = 0; i < pixels.size(); i += 3)
     d.rgb.push_back((uint32_t{pixels[i]} << 16) | (uint32_t{pixels[i + 1]} << 8) | pixels[i + 2]);
   return d;
@@ -227,8 +221,8 @@ TEST(KittyPicture, DecodesBackToTheFramePixelForPixelInEveryColour) {
     const Decoded d = DecodeKitty(picture, 0, &keys, nullptr);
     ASSERT_EQ(d.width, c.w) << keys;
     ASSERT_EQ(d.height, c.h);
-    // RGB, compressed, the cursor left where it is, no answers; each picture above the last.
-    for (const char* k : {"a=T", "f=24", "o=z", "C=1", "q=2"})
+    // PNG, the cursor left where it is, no answers; each picture above the last.
+    for (const char* k : {"a=T", "f=100", "C=1", "q=2"})
       EXPECT_NE(("," + keys + ",").find(std::string(",") + k + ","), std::string::npos) << k;
     const uint32_t id = std::stoul(keys.substr(keys.find(",i=") + 3));
     EXPECT_GT(id, lastId);
