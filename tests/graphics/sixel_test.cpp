@@ -75,18 +75,23 @@ void Pattern(Framebuffer* fb) {
       fb->Set(x, y, static_cast<uint8_t>((x / 7 + y / 5 + ((x * 31 + y * 17) % 11 == 0)) % 16));
 }
 
-TEST(SixelPicture, DecodesBackToTheFramePixelForPixelInEveryColour) {
+// A part of a frame in every colour, encoded, decoded back and compared with the frame; the
+// picture's text goes to check first.
+template <typename Encode, typename DecodeText>
+void EveryPictureCase(Encode encode, DecodeText decode,
+                      void (*check)(const std::string&, std::size_t case_number)) {
   struct Case {
     int frameW, frameH;
     int scale, x, y, w, h;  // in scaled pixels
     bool mono;
   } cases[] = {
-      {640, 480, 1, 0, 0, 640, 480, false},   // a whole frame
+      {640, 480, 1, 0, 0, 640, 480, false},   // a whole frame (for kitty, many chunks)
       {640, 350, 2, 0, 0, 1280, 700, false},  // twice as large
       {640, 480, 1, 5, 7, 101, 13, false},    // a part: no multiple of six rows, odd place
-      {640, 480, 3, 4, 10, 301, 103, false},    // a part of a frame three times as large
+      {640, 480, 3, 4, 10, 301, 103, false},  // a part of a frame three times as large
       {720, 348, 1, 0, 0, 720, 348, true},    // the monochrome card
   };
+  std::size_t number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.frameW << "x" << c.frameH << " scale " << c.scale
                                     << " at " << c.x << "," << c.y);
@@ -97,11 +102,9 @@ TEST(SixelPicture, DecodesBackToTheFramePixelForPixelInEveryColour) {
     palette.Reset(c.mono);
     uint32_t rgb[16];
     for (int i = 0; i < 16; ++i) rgb[i] = palette.Rgb(i);
-    bgiplat::SixelEncoder encoder;
-    const std::string picture = encoder.Encode(fb, rgb, c.scale, c.x, c.y, c.w, c.h);
-    // Pixels outside the picture's rows stay as the terminal has them.
-    ASSERT_EQ(picture.compare(0, 8, "\x1bP0;1;0q"), 0) << picture.substr(0, 12);
-    const Decoded d = Decode(picture);
+    const std::string picture = encode(fb, rgb, c.scale, c.x, c.y, c.w, c.h);
+    check(picture, number++);
+    const Decoded d = decode(picture);
     ASSERT_EQ(d.width, c.w);
     ASSERT_EQ(d.height, c.h);
     bool seen[16] = {};
@@ -117,6 +120,19 @@ TEST(SixelPicture, DecodesBackToTheFramePixelForPixelInEveryColour) {
     EXPECT_EQ(wrong, 0);
     for (int i = 0; i < 16; ++i) EXPECT_TRUE(seen[i]) << "colour " << i << " not in the case";
   }
+}
+
+TEST(SixelPicture, DecodesBackToTheFramePixelForPixelInEveryColour) {
+  bgiplat::SixelEncoder encoder;
+  EveryPictureCase(
+      [&](const Framebuffer& fb, const uint32_t* rgb, int scale, int x, int y, int w, int h) {
+        return encoder.Encode(fb, rgb, scale, x, y, w, h);
+      },
+      Decode,
+      // Pixels outside the picture's rows stay as the terminal has them.
+      [](const std::string& picture, std::size_t) {
+        EXPECT_EQ(picture.compare(0, 8, "\x1bP0;1;0q"), 0) << picture.substr(0, 12);
+      });
 }
 
 TEST(SixelPicture, EachColourAloneComesBackAsItself) {
@@ -193,53 +209,26 @@ Decoded DecodeKitty(const std::string& text, std::size_t from, std::string* keys
 }
 
 TEST(KittyPicture, DecodesBackToTheFramePixelForPixelInEveryColour) {
-  struct Case {
-    int frameW, frameH;
-    int scale, x, y, w, h;  // in scaled pixels
-    bool mono;
-  } cases[] = {
-      {640, 480, 1, 0, 0, 640, 480, false},   // a whole frame, many chunks
-      {640, 350, 2, 0, 0, 1280, 700, false},  // twice as large
-      {640, 480, 1, 5, 7, 101, 13, false},    // a part at an odd place: one chunk
-      {640, 480, 3, 4, 10, 301, 103, false},  // a part of a frame three times as large
-      {720, 348, 1, 0, 0, 720, 348, true},    // the monochrome card
-  };
   bgiplat::KittyEncoder encoder;
-  uint32_t lastId = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.frameW << "x" << c.frameH << " scale " << c.scale
-                                    << " at " << c.x << "," << c.y);
-    Framebuffer fb;
-    fb.Resize(c.frameW, c.frameH);
-    Pattern(&fb);
-    bgiplat::Palette palette;
-    palette.Reset(c.mono);
-    uint32_t rgb[16];
-    for (int i = 0; i < 16; ++i) rgb[i] = palette.Rgb(i);
-    const std::string picture = encoder.Encode(fb, rgb, c.scale, c.x, c.y, c.w, c.h);
-    std::string keys;
-    const Decoded d = DecodeKitty(picture, 0, &keys, nullptr);
-    ASSERT_EQ(d.width, c.w) << keys;
-    ASSERT_EQ(d.height, c.h);
-    // PNG, the cursor left where it is, no answers; each picture above the last.
-    for (const char* k : {"a=T", "f=100", "C=1", "q=2"})
-      EXPECT_NE(("," + keys + ",").find(std::string(",") + k + ","), std::string::npos) << k;
-    const uint32_t id = std::stoul(keys.substr(keys.find(",i=") + 3));
-    EXPECT_GT(id, lastId);
-    EXPECT_NE(keys.find(",z=" + std::to_string(id) + ","), std::string::npos) << keys;
-    lastId = id;
-    bool seen[16] = {};
-    int wrong = 0;
-    for (int y = 0; y < c.h; ++y)
-      for (int x = 0; x < c.w; ++x) {
-        const int index = fb.Get((c.x + x) / c.scale, (c.y + y) / c.scale);
-        seen[index] = true;
-        if (d.rgb[static_cast<std::size_t>(y) * c.w + x] != rgb[index] && wrong++ < 5)
-          ADD_FAILURE() << "pixel " << x << "," << y << " colour " << index;
-      }
-    EXPECT_EQ(wrong, 0);
-    for (int i = 0; i < 16; ++i) EXPECT_TRUE(seen[i]) << "colour " << i << " not in the case";
-  }
+  EveryPictureCase(
+      [&](const Framebuffer& fb, const uint32_t* rgb, int scale, int x, int y, int w, int h) {
+        return encoder.Encode(fb, rgb, scale, x, y, w, h);
+      },
+      [](const std::string& picture) {
+        std::string keys;
+        return DecodeKitty(picture, 0, &keys, nullptr);
+      },
+      // A PNG, the cursor left where it is, no answers; each picture above the last.
+      [](const std::string& picture, std::size_t number) {
+        std::string keys;
+        DecodeKitty(picture, 0, &keys, nullptr);
+        for (const char* k : {"a=T", "f=100", "C=1", "q=2"})
+          EXPECT_NE(("," + keys + ",").find(std::string(",") + k + ","), std::string::npos)
+              << k << " in " << keys;
+        const std::string id = std::to_string(number + 1);
+        EXPECT_NE(("," + keys + ",").find(",i=" + id + ",z=" + id + ","), std::string::npos)
+            << keys;
+      });
   EXPECT_EQ(encoder.Pictures(), 5);
   EXPECT_EQ(encoder.DeleteAll(), "\x1b_Ga=d,d=A,q=2\x1b\\");
   EXPECT_EQ(encoder.Pictures(), 0);

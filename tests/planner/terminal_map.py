@@ -17,6 +17,7 @@ xterm_resize: xterm (sixel) resized while the map is up: smaller than the map, a
 how large the terminal must be; as large as before, the map is shown again.
 
 Usage: terminal_map.py ZDHELP FIXTURE mlterm|kitty|xterm_resize
+With ZDH_KEEP_SCREEN=PATH the last Xvfb screen (XWD) and the terminal's log are kept there.
 Exit 77 (skipped) when Xvfb, xdotool or the terminal is not installed.
 """
 import glob
@@ -29,8 +30,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xterm_sixel_map import (BROWN, HAND_BACK, TIMEOUT, Screen, near,  # noqa: E402
-                             same_as_frame, zdhelp_pid)
+from xterm_sixel_map import (BROWN, HAND_BACK, TIMEOUT, Screen, again,  # noqa: E402
+                             near, same_as_frame, zdhelp_pid)
 
 SKIP = 77
 
@@ -104,14 +105,8 @@ class TerminalScreen(Screen):
                      str(point[1] + self.origin), "click", "1")
 
 
-def wait_for(done, what, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        result = done()
-        if result:
-            return result
-        time.sleep(0.1)
-    raise AssertionError("never " + what)
+def wait_for(done, what):
+    return again(None, lambda: None, done, what, attempts=10)
 
 
 def picture_start(screen):
@@ -270,11 +265,7 @@ def main():
             # run ended on the same picture.
             same_as_frame(run["shown"], frame, 457)
     finally:
-        if os.environ.get("ZDH_KEEP_SCREEN"):
-            shutil.copy(os.path.join(tmp, "Xvfb_screen0"), os.environ["ZDH_KEEP_SCREEN"])
-            if screen.log:
-                shutil.copy(screen.log, os.environ["ZDH_KEEP_SCREEN"] + ".log")
-        screen.close()
+        screen.keep_and_close()
     shutil.rmtree(tmp, ignore_errors=True)
     print({"mlterm": "the map in mlterm: every planet clicked",
            "kitty": "the map in kitty: shown, a planet clicked, handed back",

@@ -178,6 +178,14 @@ class Screen:
                     proc.kill()
         os.close(self.read_fd)
 
+    def keep_and_close(self):
+        """With ZDH_KEEP_SCREEN=PATH the last screen (XWD) and the terminal's log kept there."""
+        if os.environ.get("ZDH_KEEP_SCREEN"):
+            shutil.copy(os.path.join(self.tmp, "Xvfb_screen0"), os.environ["ZDH_KEEP_SCREEN"])
+            if self.log:
+                shutil.copy(self.log, os.environ["ZDH_KEEP_SCREEN"] + ".log")
+        self.close()
+
 
 MESSAGE_AREA = (457, 191, 639, 318)
 
@@ -432,11 +440,7 @@ def main():
     try:
         ordered = case(run)
     finally:
-        if os.environ.get("ZDH_KEEP_SCREEN"):
-            shutil.copy(os.path.join(tmp, "Xvfb_screen0"), os.environ["ZDH_KEEP_SCREEN"])
-            if screen.log:
-                shutil.copy(screen.log, os.environ["ZDH_KEEP_SCREEN"] + ".log")
-        screen.close()
+        screen.keep_and_close()
     if ordered:
         out = subprocess.run([dbdump], cwd=run.workdir, check=True, stdout=subprocess.PIPE,
                              text=True).stdout
