@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "conio.h"
 #include "keyboard.h"
@@ -18,7 +19,19 @@ int OwnEmpireNumber() { return MyOwnerId[0] ? std::atoi(MyOwnerId + 1) : 0; }
 
 bool AnnouncementDue() { return CurrYear % 10 == 5 && CurrYear != Year; }
 
+bool AnnouncementWanted() {
+  const char* choice = std::getenv("ZDH_ANNOUNCEMENT");
+  return choice == nullptr || choice[0] == 0 || std::strcmp(choice, "on") == 0;
+}
+
 void IssueAnnouncement() {
+  if (!AnnouncementWanted()) {
+    // Nothing is sent and the year is not marked: turned on again, it goes out this year.
+    textcolor(LIGHTMAGENTA);
+    cputs("\r\n\nThe message to every other empire, due this year, is turned off "
+          "(ZDH_ANNOUNCEMENT).\r\n");
+    return;
+  }
   textcolor(LIGHTMAGENTA);
   cputs("\r\n\n\nThe message to follow is issued once every ten years to each player.\n\r");
   textcolor(WHITE);

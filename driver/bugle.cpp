@@ -7,6 +7,7 @@
 
 #include "clock.h"
 #include "conio.h"
+#include "dossound.h"
 #include "iobus.h"
 #include "keyboard.h"
 #include "zdhinout.h"
@@ -166,6 +167,8 @@ void Taps() {
   SetTime(1600);
   Play(TapsNotes);
 }
+
+bool BugleHeard() { return speakerheard() != 0; }
 
 void Bugle() {
   {

@@ -18,6 +18,10 @@ void Recall();
 void Assembly();
 void Taps();
 
+// Whether a call would be heard at all: not with the speaker turned off or no sound device,
+// where the end screen does not wait for it.
+bool BugleHeard();
+
 // Plays the call BugleNumber names and moves BugleNumber on to the next (declared in
 // zdhinout.h as well).
 void Bugle();

@@ -140,6 +140,7 @@ void ExitMsg() {
   textcolor(YELLOW);
   cputs("\r\n\nBe sure to EXIT your DOS shell at this time to \r\n");
   cputs("insure a clean termination of Zephran Dominion. \r\n");
+  if (!BugleHeard()) return;   // nothing to hear: nothing to wait for
   textcolor(GREEN);
   cputs("\r\nThe bugle call can be terminate by pressing ESC. \r\n\n");
   Bugle();

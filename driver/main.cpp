@@ -44,7 +44,12 @@ Environment:
   ZDH_UART     the UART found on the port: 8250, 16450, 16550 or 16550a
                (default 16550a)
   ZDH_SPEAKER  where the bugle call goes: sdl (the sound card, silent without
-               one; the default), wav:PATH (a WAV file) or off
+               one; the default), wav:PATH (a WAV file) or off; where nothing
+               can be heard (off, no sound card) the call is not waited for
+  ZDH_ANNOUNCEMENT
+               off: the input phase does not send, in your name, its message
+               about the Helper to every other empire in the game years that
+               end in 5 (unset or on, the default: it is sent)
 
 Exit status:
   0  the phase ended normally (a turn that could not be kept is a warning)

@@ -35,6 +35,7 @@ int HistoryCommand(int argc, char** argv);  // zdhinout history [--png FILE]; th
 
 // ---- end tune -------------------------------------------------------------------------------
 void Bugle();
+bool BugleHeard();    // false where no sound can be heard: the call is not waited for
 
 // Set by the serial link while the port is open, so that a fatal exit gives the port back.
 extern void (*CloseModemOnError)();

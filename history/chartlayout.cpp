@@ -85,6 +85,42 @@ std::vector<std::vector<int>> MarkColumns(const ChartLayout& layout,
   return columns;
 }
 
+std::vector<std::vector<int>> LineOffsets(const ChartLayout& layout,
+                                          const std::vector<ChartSeries>& series) {
+  std::vector<std::vector<int>> offsets(series.size());
+  struct Segment {
+    ChartPanel panel;
+    int x1, y1, x2, y2;
+    bool operator==(const Segment&) const = default;
+  };
+  std::vector<Segment> taken;
+  // The player's own lines are the last three and claim their places first.
+  std::vector<std::size_t> order;
+  const std::size_t own = series.size() >= 3 ? series.size() - 3 : 0;
+  for (std::size_t i = own; i < series.size(); ++i) order.push_back(i);
+  for (std::size_t i = 0; i < own; ++i) order.push_back(i);
+  for (const std::size_t i : order) {
+    const ChartSeries& s = series[i];
+    const ChartScale& scale = s.Panel == ProductionPanel ? layout.Production : layout.Planets;
+    offsets[i].assign(s.Points.size(), 0);
+    for (std::size_t k = 1; k < s.Points.size(); ++k) {
+      const auto& [year1, value1] = s.Points[k - 1];
+      const auto& [year2, value2] = s.Points[k];
+      if (year2 != year1 + 1) continue;  // a gap: no segment
+      const Segment seg{s.Panel, layout.X(year1), scale.Y(value1), layout.X(year2),
+                        scale.Y(value2)};
+      offsets[i][k] = LineStep * static_cast<int>(std::count(taken.begin(), taken.end(), seg));
+      taken.push_back(seg);
+    }
+  }
+  return offsets;
+}
+
+std::string OwnerLabel(const std::string& owner, const std::string& name, std::size_t width) {
+  const std::string label = owner + (name.empty() ? " planets" : " " + name);
+  return label.substr(0, width);
+}
+
 std::vector<ChartSeries> ChartSeriesOf(const TurnHistory& history) {
   std::vector<ChartSeries> series;
   // Every other owner seen in any year, by empire number.
@@ -98,8 +134,12 @@ std::vector<ChartSeries> ChartSeriesOf(const TurnHistory& history) {
     return a.OwnerSort != b.OwnerSort ? a.OwnerSort < b.OwnerSort : a.Owner < b.Owner;
   });
   for (const OwnerFigures& o : owners) {
-    ChartSeries s{o.Owner + " planets", OwnerColor(o.Owner), OwnerStyle(o.Owner), NORM_WIDTH,
-                  PlanetsPanel, {}};
+    std::string name;  // from the newest year whose report names the empire
+    for (const KeptYear& y : history.Years)
+      for (const OwnerFigures& k : y.Others)
+        if (k.Owner == o.Owner && !k.Name.empty()) name = k.Name;
+    ChartSeries s{OwnerLabel(o.Owner, name, LegendChars), OwnerColor(o.Owner),
+                  OwnerStyle(o.Owner), NORM_WIDTH, PlanetsPanel, {}};
     for (const KeptYear& y : history.Years)
       for (const OwnerFigures& k : y.Others)
         if (k.Owner == o.Owner) s.Points.push_back({y.Year, k.Planets});

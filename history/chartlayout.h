@@ -27,7 +27,7 @@ struct ChartLayout {
 enum ChartPanel { ProductionPanel, PlanetsPanel };
 
 struct ChartSeries {
-  std::string Label;
+  std::string Label;  // the legend's text: for another owner its id and the empire's name
   int Color = 15;
   int LineStyle = 0;  // SOLID_LINE, DASHED_LINE, ...
   int Thickness = 1;  // NORM_WIDTH or THICK_WIDTH
@@ -46,5 +46,19 @@ ChartLayout LayOutChart(const TurnHistory& history, int width, int height);
 constexpr int MarkStep = 6;
 std::vector<std::vector<int>> MarkColumns(const ChartLayout& layout,
                                           const std::vector<ChartSeries>& series);
+// How far each line segment is drawn below its true place, per series and point (the segment
+// that ends at the point; 0 for the first): a segment that lies on one drawn before it, in the
+// same panel, moves down LineStep pixels for each such, so that lines of equal figures run side
+// by side. The player's own lines claim their places first, in drawing order; the points'
+// marks stay at the true values.
+constexpr int LineStep = 3;
+std::vector<std::vector<int>> LineOffsets(const ChartLayout& layout,
+                                          const std::vector<ChartSeries>& series);
+
+// The legend's text for another owner: its id, then the name the newest kept other-empires
+// report gives it, cut to `width` characters; "#5 planets" where no report names it.
+std::string OwnerLabel(const std::string& owner, const std::string& name, std::size_t width);
+constexpr std::size_t LegendChars = 17;  // characters of the legend's text column
+
 // The other owners by empire number, then the player's own lines, drawn last (on top).
 std::vector<ChartSeries> ChartSeriesOf(const TurnHistory& history);

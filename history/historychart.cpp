@@ -48,14 +48,14 @@ const ChartScale& ScaleOf(const ChartLayout& l, const ChartSeries& s) {
 
 // A line joins two points only when their years follow one another: a year without a kept
 // turn is a gap.
-void Lines(const ChartLayout& l, const ChartSeries& s) {
+void Lines(const ChartLayout& l, const ChartSeries& s, const std::vector<int>& offsets) {
   setcolor(s.Color);
   setlinestyle(s.LineStyle, 0, s.Thickness);
   const ChartScale& scale = ScaleOf(l, s);
   for (std::size_t i = 1; i < s.Points.size(); ++i)
     if (s.Points[i].first == s.Points[i - 1].first + 1)
-      line(l.X(s.Points[i - 1].first), scale.Y(s.Points[i - 1].second), l.X(s.Points[i].first),
-           scale.Y(s.Points[i].second));
+      line(l.X(s.Points[i - 1].first), scale.Y(s.Points[i - 1].second) + offsets[i],
+           l.X(s.Points[i].first), scale.Y(s.Points[i].second) + offsets[i]);
   setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
 }
 
@@ -111,7 +111,8 @@ void DrawHistoryChart(const TurnHistory& history) {
   Axes(l, l.Production, "Production");
   Axes(l, l.Planets, "Planets");
   YearLabels(l);
-  for (const ChartSeries& s : series) Lines(l, s);
+  const std::vector<std::vector<int>> offsets = LineOffsets(l, series);
+  for (std::size_t i = 0; i < series.size(); ++i) Lines(l, series[i], offsets[i]);
   const std::vector<std::vector<int>> columns = MarkColumns(l, series);
   for (std::size_t i = 0; i < series.size(); ++i) Marks(l, series[i], columns[i]);
   Legend(l, series);

@@ -36,5 +36,7 @@ bool ParseKeptBase(const std::string& bytes, KeptBase& base, std::string* why) {
   Take(bytes, pos, h.NumPlanets, base.Planets);
   Take(bytes, pos, h.NumFleets, base.Fleets);
   Take(bytes, pos, h.NumStarbases, base.Starbases);
+  pos += sizeof(STATUSLINES) * static_cast<std::size_t>(h.NumStatusLines);
+  Take(bytes, pos, h.NumEmpireLines, base.EmpireLines);
   return true;
 }

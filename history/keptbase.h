@@ -14,6 +14,7 @@ struct KeptBase {
   std::vector<PLANETS> Planets;
   std::vector<FLEETS> Fleets;        // fleet numbers 1 to the count, empty slots included
   std::vector<STARBASES> Starbases;  // likewise
+  std::vector<EMPIRELINES> EmpireLines;  // the rows of the other-empires report
 };
 
 // False, with the reason, for bytes that are not one whole database: a wrong word, a header

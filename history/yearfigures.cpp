@@ -54,5 +54,26 @@ std::vector<OwnerFigures> OtherOwners(const KeptBase& base) {
   std::sort(owners.begin(), owners.end(), [](const OwnerFigures& a, const OwnerFigures& b) {
     return a.OwnerSort != b.OwnerSort ? a.OwnerSort < b.OwnerSort : a.Owner < b.Owner;
   });
+  for (OwnerFigures& o : owners) o.Name = ReportedEmpireName(base.EmpireLines, o.Owner);
   return owners;
+}
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string ReportedEmpireName(const std::vector<EMPIRELINES>& rows, const std::string& owner) {
+  constexpr std::size_t IdColumn = 22, IdWidth = 4;
+  for (const EMPIRELINES& row : rows) {
+    const std::string line = FieldString(row.Line, sizeof row.Line);
+    if (line.size() <= IdColumn) continue;
+    if (Trimmed(line.substr(IdColumn, IdWidth)) == owner) return Trimmed(line.substr(0, IdColumn));
+  }
+  return "";
 }

@@ -29,9 +29,14 @@ struct OwnerFigures {
   int Planets = 0;
   long CurrProd = 0, MaxProd = 0;
   int LastSeen = 0;
+  std::string Name = "";  // as that year's other-empires report names it; "" when it does not
 };
 
 EmpireFigures OwnFigures(const KeptBase& base);
 // Every empire other than the player's that owns a known planet, by empire number; planets
 // without an owner ("None") or of an unknown one ("?") belong to nobody's line.
 std::vector<OwnerFigures> OtherOwners(const KeptBase& base);
+
+// The name the other-empires report gives an empire: the row whose id column (22 to 25, the
+// number right-aligned) holds the owner id, its text before that column; "" for none.
+std::string ReportedEmpireName(const std::vector<EMPIRELINES>& rows, const std::string& owner);

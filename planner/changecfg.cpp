@@ -16,7 +16,7 @@ void THelpApp::ChangeCFG() {
   {
     TDialog dialog(TRect(0, 0, 30, 7), "Change Port", TDialog::CentreXY);
     dialog.helpCtx = hcConfiguration;
-    auto* input = dialog.AddInputLine(TRect(18, 2, 22, 3), 3);
+    auto* input = dialog.AddInputLine(TRect(18, 2, 22, 3), 3, FieldKind::Number);
     input->setText(buffer);
     dialog.AddLabel(TRect(7, 2, 17, 3), "COM ~P~ort: ", input);
     dialog.AddButton(TRect(2, 4, 12, 6), "~C~ancel", cmCancel);

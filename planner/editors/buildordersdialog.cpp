@@ -27,9 +27,9 @@ int THelpApp::BuildOrdersDialog(BUILDORDERSDIALOGDATA* data) {
   dialog.helpCtx = hcBuildOrders;
   auto* name = dialog.AddInputLine(TRect(8, 3, 28, 4), sizeof data->Name - 1);
   dialog.AddLabel(TRect(2, 3, 8, 4), "~N~ame:", name);
-  auto* x = dialog.AddInputLine(TRect(14, 5, 19, 6), sizeof data->X - 1);
+  auto* x = dialog.AddInputLine(TRect(14, 5, 19, 6), sizeof data->X - 1, FieldKind::Number);
   dialog.AddLabel(TRect(2, 5, 14, 6), "Location ~X~:", x);
-  auto* y = dialog.AddInputLine(TRect(23, 5, 28, 6), sizeof data->Y - 1);
+  auto* y = dialog.AddInputLine(TRect(23, 5, 28, 6), sizeof data->Y - 1, FieldKind::Number);
   dialog.AddLabel(TRect(20, 5, 23, 6), "~Y~:", y);
   AddStaticText(dialog, TRect(3, 2, 14, 3), "Begin with");
   auto* sort = AddRadioButtons(dialog, TRect(31, 3, 55, 8),
@@ -67,7 +67,8 @@ int THelpApp::BuildOrdersScreen(int Planet) {
   new TYellowStaticText(&dialog, TRect(35, 3, 52, 12), BuildCostText(sums).c_str(), YellowEntry);
   finalcut::FLineEdit* fields[MaxBuilds];
   for (int i = 0; i < MaxBuilds; ++i)
-    fields[i] = dialog.AddInputLine(TRect(46, 3 + i, 52, 4 + i), BuildFieldLength);
+    fields[i] = dialog.AddInputLine(TRect(46, 3 + i, 52, 4 + i), BuildFieldLength,
+                                     FieldKind::SignedNumber);
   dialog.AddButton(TRect(2, 13, 13, 15), "~C~ancel", cmCancel);
   dialog.AddButton(TRect(15, 13, 26, 15), "C~h~eck", cmNo);
   dialog.AddButton(TRect(28, 13, 39, 15), "~V~iew Map", cmYes);

@@ -63,11 +63,11 @@ constexpr char YellowEntry[] = "\x09";   // the dialog's label-shortcut colour
 int THelpApp::FleetOrdersDialog(FLEETORDERSDIALOGDATA* data) {
   TDialog dialog(TRect(0, 0, 58, 11), "Fleet Orders", TDialog::CentreXY);
   dialog.helpCtx = hcFleetOrders;
-  auto* number = dialog.AddInputLine(TRect(17, 3, 23, 4), 5);
+  auto* number = dialog.AddInputLine(TRect(17, 3, 23, 4), 5, FieldKind::Number);
   dialog.AddLabel(TRect(2, 3, 16, 4), "~F~leet Number:", number);
-  auto* x = dialog.AddInputLine(TRect(14, 5, 19, 6), 3);
+  auto* x = dialog.AddInputLine(TRect(14, 5, 19, 6), 3, FieldKind::Number);
   dialog.AddLabel(TRect(2, 5, 14, 6), "Location ~X~:", x);
-  auto* y = dialog.AddInputLine(TRect(23, 5, 28, 6), 3);
+  auto* y = dialog.AddInputLine(TRect(23, 5, 28, 6), 3, FieldKind::Number);
   dialog.AddLabel(TRect(20, 5, 23, 6), "~Y~:", y);
   AddStaticText(dialog, TRect(3, 2, 14, 3), "Begin with");
   auto* sort = AddRadioButtons(dialog, TRect(31, 3, 55, 7),
@@ -102,21 +102,21 @@ int THelpApp::FleetOrdersScreen(int Fleet) {
 
   // The dialog's fields, in the order Tab walks them; absent ones stay as they are.
   finalcut::FLineEdit* lines[NumFleetFields] = {};
-  for (int u = 0; u < MaxUnits; ++u) lines[u] = dialog.AddInputLine(TRect(24, 2 + u, 30, 3 + u), 5);
+  for (int u = 0; u < MaxUnits; ++u) lines[u] = dialog.AddInputLine(TRect(24, 2 + u, 30, 3 + u), 5, FieldKind::SignedNumber);
 
   AddStaticText(dialog, TRect(35, 2, 44, 8), FleetOrderNames);
   new TYellowStaticText(&dialog, TRect(43, 2, 46, 8), FleetCurrentOrders(Fleet).c_str(),
                         YellowEntry);
   if (HidesDestination(Fleet)) AddStaticText(dialog, TRect(35, 3, 48, 5), FleetHiddenDestination);
   if (HidesJoinTo(Fleet)) AddStaticText(dialog, TRect(43, 5, 55, 6), FleetHiddenJoinTo);
-  for (int k = 0; k < 6; ++k) lines[7 + k] = dialog.AddInputLine(TRect(49, 2 + k, 55, 3 + k), 5);
+  for (int k = 0; k < 6; ++k) lines[7 + k] = dialog.AddInputLine(TRect(49, 2 + k, 55, 3 + k), 5, FieldKind::SignedNumber);
 
   if (HasLoadControls(Fleet)) {
     AddStaticText(dialog, TRect(35, 8, 44, 10), FleetLoadNames);
     new TYellowStaticText(&dialog, TRect(43, 8, 46, 10), FleetLoadCounts(Fleet).c_str(),
                           YellowEntry);
-    lines[13] = dialog.AddInputLine(TRect(49, 8, 55, 9), 5);
-    lines[14] = dialog.AddInputLine(TRect(49, 9, 55, 10), 5);
+    lines[13] = dialog.AddInputLine(TRect(49, 8, 55, 9), 5, FieldKind::SignedNumber);
+    lines[14] = dialog.AddInputLine(TRect(49, 9, 55, 10), 5, FieldKind::SignedNumber);
   }
 
   dialog.AddButton(TRect(2, 11, 13, 13), "~C~ancel", cmCancel);

@@ -6,7 +6,7 @@
 
 int THelpApp::ChangeRateScreen(char* buffer, std::size_t size) {
   TDialog dialog(TRect(0, 0, 30, 7), "Change Tax Rate", TDialog::CentreXY);
-  auto* rate = dialog.AddInputLine(TRect(17, 2, 23, 3), 3);
+  auto* rate = dialog.AddInputLine(TRect(17, 2, 23, 3), 3, FieldKind::Number);
   dialog.AddLabel(TRect(6, 2, 16, 3), "Tax ~R~ate: ", rate);
   dialog.AddButton(TRect(2, 4, 12, 6), "~C~ancel", cmCancel);
   dialog.AddButton(TRect(18, 4, 28, 6), "~O~K", cmOK, true);

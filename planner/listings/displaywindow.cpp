@@ -184,9 +184,16 @@ void TDisplayWindow::onKeyPress(finalcut::FKeyEvent* ev) {
   finalcut::FDialog::onKeyPress(ev);
 }
 
-void OpenListWindow(DISPLAYPARMS* list, int height, const char* title, int helpCtx) {
+void OpenListWindow(DISPLAYPARMS* list, int height, const char* title, int helpCtx,
+                    ListWidth width) {
+  constexpr int ClassicWidth = 80;
+  int columns = ClassicWidth;
+  if (width == ListWidth::Terminal) {
+    if (auto* root = finalcut::FApplication::getApplicationObject())
+      columns = std::max(columns, static_cast<int>(root->getDesktopWidth()));
+  }
   ++WindowNumber;
-  auto* window = new TDisplayWindow(TRect(0, 0, 80, height), title, WindowNumber, list);
+  auto* window = new TDisplayWindow(TRect(0, 0, columns, height), title, WindowNumber, list);
   window->helpCtx = helpCtx;
   window->show();
   window->activateDialog();

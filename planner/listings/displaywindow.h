@@ -60,5 +60,10 @@ class TDisplayWindow : public finalcut::FDialog, public THelpCtx {
   TInterior* interior_ = nullptr;
 };
 
+// How wide a list window opens: 80 columns, as the game's own listings are laid out, or as
+// wide as the terminal (never narrower than 80), for listings whose lines run longer.
+enum class ListWidth { Classic, Terminal };
+
 // Opens a list window on the desktop with the next window number; the window owns the record.
-void OpenListWindow(DISPLAYPARMS* list, int height, const char* title, int helpCtx);
+void OpenListWindow(DISPLAYPARMS* list, int height, const char* title, int helpCtx,
+                    ListWidth width = ListWidth::Classic);

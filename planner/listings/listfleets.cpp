@@ -20,11 +20,11 @@ int THelpApp::ListFleetsDialog(FLEETSDATA* data) {
   dialog.helpCtx = hcListFleets;
   auto* show = new finalcut::FLabel("Show only", &dialog);
   PlaceControl(show, TRect(2, 2, 13, 3));
-  auto* mission = dialog.AddInputLine(TRect(18, 3, 23, 4), 4);
+  auto* mission = dialog.AddInputLine(TRect(18, 3, 23, 4), 4, FieldKind::Number);
   dialog.AddLabel(TRect(2, 3, 18, 4), "~M~ission Number:", mission);
-  auto* xDest = dialog.AddInputLine(TRect(18, 5, 23, 6), 4);
+  auto* xDest = dialog.AddInputLine(TRect(18, 5, 23, 6), 4, FieldKind::Number);
   dialog.AddLabel(TRect(2, 5, 18, 6), "Destination ~X~:", xDest);
-  auto* yDest = dialog.AddInputLine(TRect(18, 6, 23, 7), 4);
+  auto* yDest = dialog.AddInputLine(TRect(18, 6, 23, 7), 4, FieldKind::Number);
   dialog.AddLabel(TRect(2, 6, 18, 7), "            ~Y~:", yDest);
   auto* sort = AddRadioButtons(dialog, TRect(25, 3, 49, 7),
                                  {"~N~umber", "~M~ission", "~L~ocation", "~D~estination"});

@@ -10,5 +10,6 @@ void THelpApp::PreviewOrders() {
   auto list = std::make_unique<DISPLAYPARMS>();
   FillPreviewList(*list);
   const int height = ListWindowHeight(list->NumItems);
-  OpenListWindow(list.release(), height, "Preview Orders", hcPreviewOrders);
+  OpenListWindow(list.release(), height, "Preview Orders", hcPreviewOrders,
+                 ListWidth::Terminal);
 }

@@ -75,5 +75,5 @@ void THelpApp::ListHistory() {
   auto list = std::make_unique<DISPLAYPARMS>();
   FillHistoryList(ReadHistory(&game), *data, *list);
   const int height = ListWindowHeight(list->NumItems);
-  OpenListWindow(list.release(), height, "History", hcHistory);
+  OpenListWindow(list.release(), height, "History", hcHistory, ListWidth::Terminal);
 }

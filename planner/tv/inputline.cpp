@@ -1,5 +1,8 @@
 #include "inputline.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 // The keys the line edit itself works with, full or not: editing, moving and Enter.
@@ -31,5 +34,23 @@ void TInputLine::onKeyPress(finalcut::FKeyEvent* ev) {
     ev->ignore();
     return;
   }
+  if (key == finalcut::FKey::Insert) overwrite_ = !overwrite_;   // the line edit's own switch
+  if (kind_ != FieldKind::Text && IsTypedCharacter(key) && !Takes(key)) {
+    finalcut::FVTerm::getFOutput()->beep();
+    ev->accept();
+    return;
+  }
   finalcut::FLineEdit::onKeyPress(ev);
+}
+
+bool TInputLine::Takes(finalcut::FKey key) const {
+  // The character goes where the cursor is, inserted or over the one there.
+  std::wstring text = getText().toWString();
+  const std::size_t at = std::min(getCursorPosition(), text.size());
+  const auto typed = static_cast<wchar_t>(key);
+  if (overwrite_ && at < text.size())
+    text[at] = typed;
+  else
+    text.insert(at, 1, typed);
+  return FieldHolds(kind_, text);
 }

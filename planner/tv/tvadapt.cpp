@@ -113,8 +113,9 @@ finalcut::FButton* TDialog::AddButton(const TRect& bounds, const char* text, int
   return button;
 }
 
-finalcut::FLineEdit* TDialog::AddInputLine(const TRect& bounds, std::size_t maxLength) {
-  auto* line = new TInputLine(this);
+finalcut::FLineEdit* TDialog::AddInputLine(const TRect& bounds, std::size_t maxLength,
+                                          FieldKind kind) {
+  auto* line = new TInputLine(this, kind);
   PlaceControl(line, bounds);
   line->setMaxLength(maxLength);
   line->setShadow(false);

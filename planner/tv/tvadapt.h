@@ -10,6 +10,7 @@
 #include <final/final.h>
 
 #include "bounds.h"
+#include "numberfield.h"
 #include "tvcommands.h"
 
 // "~C~ancel" becomes "&Cancel".
@@ -49,7 +50,9 @@ class TDialog : public finalcut::FDialog, public THelpCtx {
   finalcut::FButton* AddButton(const TRect& bounds, const char* text, int command,
                                bool isDefault = false);
   // An input line of at most `maxLength` characters; Enter in it works the default button.
-  finalcut::FLineEdit* AddInputLine(const TRect& bounds, std::size_t maxLength);
+  // A number field takes only what a number of its kind can hold.
+  finalcut::FLineEdit* AddInputLine(const TRect& bounds, std::size_t maxLength,
+                                    FieldKind kind = FieldKind::Text);
   // A label; a shortcut letter in it moves the focus to `link`.
   finalcut::FLabel* AddLabel(const TRect& bounds, const char* text, finalcut::FWidget* link);
   // Runs the dialog modally and returns the command that ended it (cmCancel for Esc or close).

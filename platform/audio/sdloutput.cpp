@@ -32,6 +32,7 @@ struct SdlApi {
   decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
   decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
   decltype(&SDL_GetError) GetError = nullptr;
+  decltype(&SDL_GetCurrentAudioDriver) GetCurrentAudioDriver = nullptr;
 
   bool Load(std::string* problem) {
     void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
@@ -44,7 +45,8 @@ struct SdlApi {
               Sym(lib, "SDL_OpenAudioDevice", OpenAudioDevice) &&
               Sym(lib, "SDL_PauseAudioDevice", PauseAudioDevice) &&
               Sym(lib, "SDL_CloseAudioDevice", CloseAudioDevice) &&
-              Sym(lib, "SDL_GetError", GetError);
+              Sym(lib, "SDL_GetError", GetError) &&
+              Sym(lib, "SDL_GetCurrentAudioDriver", GetCurrentAudioDriver);
     if (!ok) *problem = "SDL2 lacks its audio functions";
     return ok;  // the library stays loaded: others in the program may share it
   }
@@ -93,6 +95,12 @@ class SdlOutput : public ToneSink {
   }
 
   void Play(double hz) override { hz_.store(hz); }
+
+  // SDL's "dummy" driver (SDL_AUDIODRIVER=dummy) takes the samples and plays them nowhere.
+  bool Heard() override {
+    const char* driver = api_.GetCurrentAudioDriver();
+    return !(driver && std::string(driver) == "dummy");
+  }
 
  private:
   static void Callback(void* self, Uint8* stream, int len) {

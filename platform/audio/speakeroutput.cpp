@@ -19,6 +19,7 @@ namespace {
 class Silent : public ToneSink {
  public:
   void Play(double) override {}
+  bool Heard() override { return false; }
 };
 
 constexpr int HookedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV};
@@ -60,15 +61,16 @@ class HostOutput : public ToneSink {
     if (closed_) return;
     if (!out_) {
       if (hz == 0) return;
-      const char* env = std::getenv("ZDH_SPEAKER");
-      std::string problem;
-      out_ = OpenOutput(env ? env : "", &problem);
-      if (!problem.empty() && env && *env)  // no sound device for the default is not news
-        std::fprintf(stderr, "ZDH_SPEAKER: %s; the speaker is silent.\n", problem.c_str());
-      std::atexit(CloseSpeakerOutput);
-      InstallSignalHooks();
+      Open();
     }
     out_->Play(hz);
+  }
+
+  bool Heard() override {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (closed_) return false;
+    if (!out_) Open();
+    return out_->Heard();
   }
 
   void Close() {
@@ -79,6 +81,16 @@ class HostOutput : public ToneSink {
   }
 
  private:
+  void Open() {
+    const char* env = std::getenv("ZDH_SPEAKER");
+    std::string problem;
+    out_ = OpenOutput(env ? env : "", &problem);
+    if (!problem.empty() && env && *env)  // no sound device for the default is not news
+      std::fprintf(stderr, "ZDH_SPEAKER: %s; the speaker is silent.\n", problem.c_str());
+    std::atexit(CloseSpeakerOutput);
+    InstallSignalHooks();
+  }
+
   std::mutex mu_;
   std::unique_ptr<ToneSink> out_;
   bool closed_ = false;

@@ -13,10 +13,13 @@ class ToneSink {
   virtual ~ToneSink() = default;
   // Sounds hz from now on; 0 is silence.
   virtual void Play(double hz) = 0;
+  // Whether what is played reaches anyone: a sound device or a file. A silent output is not.
+  virtual bool Heard() { return true; }
 };
 
-// The host output named by ZDH_SPEAKER, opened at its first use (never before a sound is
-// played, so programs that stay silent pay nothing for it). It is silenced and closed when the
+// The host output named by ZDH_SPEAKER, opened at its first use (a sound played, or the
+// question whether it is heard: false with "off", no sound device, or an output that could not
+// be opened), so programs that stay silent pay nothing for it. It is silenced and closed when the
 // program ends, and silenced on a fatal signal.
 ToneSink& SpeakerOutput();
 

@@ -24,6 +24,11 @@ void sound(unsigned frequency) {
   outportb(pcplat::SpeakerGatePort, inportb(pcplat::SpeakerGatePort) | kSpeakerBits);
 }
 
+int speakerheard() {
+  pcplat::InstallSpeaker();
+  return pcplat::SpeakerHeard() ? 1 : 0;
+}
+
 void nosound() {
   pcplat::InstallSpeaker();
   outportb(pcplat::SpeakerGatePort,

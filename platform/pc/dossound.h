@@ -4,3 +4,6 @@
 
 void sound(unsigned frequency);
 void nosound();
+// This PC's one addition: non-zero when what the speaker plays can be heard, 0 when it goes
+// nowhere (the speaker turned off, no sound device).
+int speakerheard();

@@ -44,6 +44,11 @@ class SpeakerGate : public PortDevice {
     return hz_;
   }
 
+  bool Heard() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return Sink().Heard();
+  }
+
   void SetSink(audioplat::ToneSink* sink) {
     std::lock_guard<std::mutex> lock(mu_);
     if (hz_ != 0) Sink().Play(0);
@@ -85,6 +90,8 @@ void InstallSpeaker() {
 }
 
 double SpeakerHz() { return TheBoard().gate.Hz(); }
+
+bool SpeakerHeard() { return TheBoard().gate.Heard(); }
 
 void SetSpeakerSink(audioplat::ToneSink* sink) { TheBoard().gate.SetSink(sink); }
 

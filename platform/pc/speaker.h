@@ -19,6 +19,9 @@ void InstallSpeaker();
 // The frequency the speaker sounds at now, 0 when silent.
 double SpeakerHz();
 
+// Whether what the speaker plays is heard, through the sink it plays to now.
+bool SpeakerHeard();
+
 // Hands the speaker to another sink (nullptr: back to the host output). The caller keeps
 // ownership. The old sink is silenced and the new one takes over the current sound.
 void SetSpeakerSink(audioplat::ToneSink* sink);

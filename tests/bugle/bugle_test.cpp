@@ -193,4 +193,39 @@ TEST_F(BugleTest, EndScreenPlaysTheCall) {
   EXPECT_EQ(BugleNumber, 4);
 }
 
+// A sink that takes the sound and plays it nowhere, as the speaker turned off does.
+class Unheard : public audioplat::ToneSink {
+ public:
+  void Play(double) override { ++played; }
+  bool Heard() override { return false; }
+  int played = 0;
+};
+
+// The end screen plays the call only where it can be heard; elsewhere it does not wait.
+TEST_F(BugleTest, TheEndScreenWaitsForTheCallOnlyWhereItIsHeard) {
+  for (bool heard : {true, false}) {
+    SCOPED_TRACE(heard ? "heard" : "not heard");
+    Unheard nowhere;
+    if (!heard) pcplat::SetSpeakerSink(&nowhere);
+    recorder.changes.clear();
+    BugleNumber = 5;   // Assembly, 5.4 s
+    const uint64_t start = clock.Millis();
+    testing::internal::CaptureStdout();
+    ExitMsg();
+    std::fflush(stdout);
+    const std::string shown = testing::internal::GetCapturedStdout();
+    EXPECT_NE(shown.find("insure a clean termination of Zephran Dominion."), std::string::npos);
+    EXPECT_EQ(shown.find("The bugle call can be terminate by pressing ESC.") != std::string::npos,
+              heard);
+    if (heard) {
+      EXPECT_EQ(recorder.Notes().size(), 26u);
+      EXPECT_GT(clock.Millis() - start, 5000u);
+    } else {
+      EXPECT_EQ(nowhere.played, 0);
+      EXPECT_EQ(clock.Millis(), start);
+    }
+    pcplat::SetSpeakerSink(&recorder);
+  }
+}
+
 }  // namespace

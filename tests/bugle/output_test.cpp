@@ -20,6 +20,7 @@ struct OutputCase {
   std::string choice;
   bool wav;             // a WAV file is written
   const char* problem;  // part of the explanation, or "" for none
+  bool heard;           // what is played reaches anyone
 };
 void PrintTo(const OutputCase& k, std::ostream* os) { *os << k.name; }
 
@@ -34,6 +35,7 @@ TEST_P(OutputChoice, FromTheSetting) {
   out->Play(440);  // never fails, whatever the output
   out->Play(0);
   EXPECT_EQ(dynamic_cast<audioplat::WavOutput*>(out.get()) != nullptr, k.wav);
+  EXPECT_EQ(out->Heard(), k.heard);
   if (*k.problem)
     EXPECT_NE(problem.find(k.problem), std::string::npos) << problem;
   else
@@ -45,12 +47,13 @@ TEST_P(OutputChoice, FromTheSetting) {
 INSTANTIATE_TEST_SUITE_P(
     Speaker, OutputChoice,
     ::testing::Values(
-        OutputCase{"Off", "off", false, ""},
+        OutputCase{"Off", "off", false, "", false},
         OutputCase{"WavFile", "wav:" + ::testing::TempDir() + "out-" + std::to_string(getpid()) + ".wav",
-                   true, ""},
-        OutputCase{"WavWithoutName", "wav:", false, "needs a file name"},
-        OutputCase{"WavUnwritable", "wav:/nonexistent-dir/x.wav", false, "cannot write /nonexistent-dir/x.wav"},
-        OutputCase{"Unknown", "beeper", false, "unknown output \"beeper\""}),
+                   true, "", true},
+        OutputCase{"WavWithoutName", "wav:", false, "needs a file name", false},
+        OutputCase{"WavUnwritable", "wav:/nonexistent-dir/x.wav", false, "cannot write /nonexistent-dir/x.wav",
+                   false},
+        OutputCase{"Unknown", "beeper", false, "unknown output \"beeper\"", false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SdlOutput, NoAudioDeviceIsSilenceNotAnError) {
@@ -61,7 +64,19 @@ TEST(SdlOutput, NoAudioDeviceIsSilenceNotAnError) {
   out->Play(523);
   out->Play(0);
   EXPECT_FALSE(problem.empty());  // told to the caller, who keeps quiet about it
+  EXPECT_FALSE(out->Heard());
   unsetenv("SDL_AUDIODRIVER");
+}
+
+// SDL's dummy driver opens a device that plays nowhere: nobody hears it.
+TEST(SdlOutput, TheDummyDriverIsNotHeard) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string problem;
+  auto out = audioplat::OpenOutput("sdl", &problem);
+  unsetenv("SDL_AUDIODRIVER");
+  ASSERT_TRUE(out);
+  if (!problem.empty()) GTEST_SKIP() << "SDL2 opened no dummy device: " << problem;
+  EXPECT_FALSE(out->Heard());
 }
 
 }  // namespace

@@ -145,4 +145,85 @@ TEST(ChartPng, TheSamePictureInAFile) {
   EXPECT_NE(problem.find("no/such/dir/chart.png"), std::string::npos);
 }
 
+// Two other owners with the same planets in two years that follow one another, both named by
+// their report, and one the report never names.
+TurnHistory EqualOwners() {
+  TurnHistory h;
+  auto other = [](const char* owner, int sort, int planets, const char* name) {
+    OwnerFigures o{owner, sort, planets, 10, 10, 3001};
+    o.Name = name;
+    return o;
+  };
+  KeptYear a{3001, "#2", {}, {other("#5", 5, 4, ""), other("#8", 8, 4, "Vega"),
+                              other("#9", 9, 1, "")}};
+  KeptYear b{3002, "#2", {}, {other("#5", 5, 6, "Orion Free Worlds League"),
+                              other("#8", 8, 6, "Vega Concord"), other("#9", 9, 2, "")}};
+  for (KeptYear* y : {&a, &b}) {
+    y->Own.Planets = 1 + (y == &b);
+    y->Own.CurrProd = y->Own.MaxProd = 100;
+  }
+  h.Years = {a, b};
+  return h;
+}
+
+TEST(ChartLegend, EachOtherEmpireByItsNumberAndItsNewestName) {
+  const std::vector<ChartSeries> series = ChartSeriesOf(EqualOwners());
+  ASSERT_EQ(series.size(), 6u);
+  EXPECT_EQ(series[0].Label, "#5 Orion Free Wor");  // cut to the legend's width
+  EXPECT_EQ(series[1].Label, "#8 Vega Concord");
+  EXPECT_EQ(series[2].Label, "#9 planets");         // never named
+  for (const ChartSeries& s : series) EXPECT_LE(s.Label.size(), LegendChars) << s.Label;
+}
+
+TEST_F(Chart, TheLegendShowsTheNames) {
+  const TurnHistory h = EqualOwners();
+  DrawHistoryChart(h);
+  const ChartLayout l = LayOutChart(h, getmaxx() + 1, getmaxy() + 1);
+  // Below "Legend:", the player's three lines, then the others in empire order.
+  const int x = l.LegendX + 26, y = l.LegendTop + 5 * l.LegendRow;
+  const int width = 8 * static_cast<int>(LegendChars), height = 8;
+  std::vector<unsigned> drawn;
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c) drawn.push_back(getpixel(x + c, y + r));
+  // The same text alone on a clear screen.
+  clearviewport();
+  setcolor(PlanetColor[OwnerIndex("#8")]);
+  settextjustify(LEFT_TEXT, TOP_TEXT);
+  outtextxy(x, y, "#8 Vega Concord");
+  std::vector<unsigned> expected;
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c) expected.push_back(getpixel(x + c, y + r));
+  EXPECT_EQ(drawn, expected);
+}
+
+TEST(ChartLines, LinesOfEqualFiguresRunSideBySide) {
+  const TurnHistory h = EqualOwners();
+  const std::vector<ChartSeries> series = ChartSeriesOf(h);
+  const ChartLayout l = LayOutChart(h, 640, 480);
+  const auto offsets = LineOffsets(l, series);
+  EXPECT_EQ(offsets[0], (std::vector<int>{0, 0}));          // #5, the first there
+  EXPECT_EQ(offsets[1], (std::vector<int>{0, LineStep}));   // #8 on #5's line
+  EXPECT_EQ(offsets[2], (std::vector<int>{0, LineStep}));   // #9 on the player's planets
+  // The player's own lines claim their places first: the maximum production stays, the
+  // production equal to it runs beside it, the planets stay.
+  EXPECT_EQ(offsets[3], (std::vector<int>{0, 0}));
+  EXPECT_EQ(offsets[4], (std::vector<int>{0, LineStep}));
+  EXPECT_EQ(offsets[5], (std::vector<int>{0, 0}));
+}
+
+TEST_F(Chart, BothOwnersOfEqualFiguresShow) {
+  const TurnHistory h = EqualOwners();
+  DrawHistoryChart(h);
+  const ChartLayout l = LayOutChart(h, getmaxx() + 1, getmaxy() + 1);
+  const int x = (l.X(3001) + l.X(3002)) / 2, y = (l.Planets.Y(4) + l.Planets.Y(6)) / 2;
+  // Look along a few rows around the line: each owner's colour is on its own row.
+  auto shows = [&](int color, int dy) {
+    for (int d = -1; d <= 1; ++d)
+      if (static_cast<int>(getpixel(x + d, y + dy)) == color) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows(PlanetColor[OwnerIndex("#5")], 0));
+  EXPECT_TRUE(shows(PlanetColor[OwnerIndex("#8")], LineStep));
+}
+
 }  // namespace

@@ -75,6 +75,32 @@ TEST(YearFigures, OtherOwnersByEmpireNumberWithTheYearLastSeen) {
   EXPECT_EQ(others[1].LastSeen, 3003);
 }
 
+// The names come from the other-empires report kept with the year, its rows laid out as the
+// game lays them out: the name, then the id right-aligned in columns 23 to 25.
+TEST(YearFigures, OtherOwnersNamedAsTheirReportNamesThem) {
+  zdtest::ScratchDir dir;
+  zdtest::FixtureTurn t = Sample();
+  t.statusRows = {"Empire status", "Tax Rate"};
+  t.empireRows = {"Vega Concord            #3       1    Ruler One      0",
+                  "Orion Free Worlds Lea  #12       2    Ruler Two     51"};
+  zdtest::WriteTurn(t);
+  const std::vector<OwnerFigures> others = OtherOwners(Parsed());
+  ASSERT_EQ(others.size(), 2u);
+  EXPECT_EQ(others[0].Name, "Vega Concord");
+  EXPECT_EQ(others[1].Name, "Orion Free Worlds Lea");
+}
+
+TEST(YearFigures, TheReportedNameOfAnEmpire) {
+  std::vector<EMPIRELINES> rows(4);
+  std::snprintf(rows[0].Line, sizeof rows[0].Line, "%s", "Altair                  #1       4");
+  std::snprintf(rows[1].Line, sizeof rows[1].Line, "%s", "Deneb Reach            #11       2");
+  std::snprintf(rows[2].Line, sizeof rows[2].Line, "%s", "short");
+  std::snprintf(rows[3].Line, sizeof rows[3].Line, "%s", "                        #7       1");
+  const std::pair<const char*, const char*> cases[] = {
+      {"#1", "Altair"}, {"#11", "Deneb Reach"}, {"#7", ""}, {"#4", ""}, {"#", ""}};
+  for (auto [owner, name] : cases) EXPECT_EQ(ReportedEmpireName(rows, owner), name) << owner;
+}
+
 TurnHistory TwoYears() {
   TurnHistory h;
   KeptYear a{3004, "#2", {}, {{"#12", 12, 2, 51, 75, 3003}, {"#3", 3, 1, 0, 0, 0}}};

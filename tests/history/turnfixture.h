@@ -23,6 +23,7 @@ struct FixtureTurn {
   std::vector<FixturePlanet> planets;
   std::vector<std::vector<int>> fleets;  // units of each fleet; an empty one is a gap slot
   int starbases = 0;
+  std::vector<std::string> statusRows, empireRows;  // the two reports' lines
   std::string capture = "capture\n", report = "report";
 };
 
@@ -60,6 +61,10 @@ inline void WriteTurn(const FixtureTurn& t) {
     Starbases[s].XCord = Starbases[s].YCord = static_cast<int16_t>(s);
     ++NumStarbases;
   }
+  for (const std::string& row : t.statusRows)
+    std::snprintf(StatusLines[++NumStatusLines].Line, sizeof StatusLines[0].Line, "%s", row.c_str());
+  for (const std::string& row : t.empireRows)
+    std::snprintf(EmpireLines[++NumEmpireLines].Line, sizeof EmpireLines[0].Line, "%s", row.c_str());
   SaveBase();
   WriteFile("INPUT.ZDH", t.capture);
   WriteFile("REPORT.ZDH", t.report);

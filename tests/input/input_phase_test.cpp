@@ -22,6 +22,7 @@ using zdtest::DumpRecord;
 using zdtest::SimGame;
 
 constexpr char Esc = 27;
+constexpr const char* EndScreen = "insure a clean termination of Zephran Dominion.";
 
 struct PhaseRun {
   int status = -1;
@@ -30,7 +31,7 @@ struct PhaseRun {
 };
 
 // Plays one input phase: a key for the start screen, `answer` typed when `question` shows,
-// and ESC at the end screen to stop the tune.
+// and the end screen, with no tune to wait for (the speaker is off).
 PhaseRun RunInput(SimGame& game, const std::string& switches, const std::string& question = "",
                   const std::string& answer = "") {
   PhaseRun run;
@@ -38,7 +39,7 @@ PhaseRun RunInput(SimGame& game, const std::string& switches, const std::string&
   auto driver = game.StartDriver("input");
   driver->Type(" ");
   if (!question.empty() && driver->WaitForOutput(question)) driver->Type(answer);
-  if (driver->WaitForOutput("The bugle call can be terminate by pressing ESC.")) driver->Type(std::string(1, Esc));
+  driver->WaitForOutput(EndScreen);
   run.status = driver->Wait();
   run.screen = driver->Output();
   game.EndSession();
@@ -60,6 +61,8 @@ TEST(InputPhase, WalksTheMenusAndBuildsWhatTheGameHolds) {
             "\r\r\r\rns\rn\rns\rn\rx\rt\ra; l; ns\r\rp; a; y\r; q\rg; p; o; i\r\r; q\rp\rd; l\rq\r"
             "f; s\rs\r i\r\rq; q\rf\rf; i; 1\r\r\rq\rq; y\r");
 
+  // The speaker is off: the end screen neither offers the tune nor waits for it.
+  EXPECT_EQ(run.screen.find("bugle call"), std::string::npos);
   zdtest::ExpectDatabaseHoldsTheGame(game);
 }
 
@@ -79,8 +82,7 @@ TEST(InputPhase, EscAtTheLastPromptGivesThePlayerTheLine) {
   driver->Type(std::string(1, Esc));
   ASSERT_TRUE(driver->WaitForOutput(" prompt, then press ESC."));
   driver->Type(std::string(1, Esc));
-  ASSERT_TRUE(driver->WaitForOutput("The bugle call can be terminate by pressing ESC."));
-  driver->Type(std::string(1, Esc));
+  ASSERT_TRUE(driver->WaitForOutput(EndScreen));
   EXPECT_EQ(driver->Wait(), 0);
   EXPECT_NE(driver->Output().find("When ESC is pressed during the OUTPUT phase recovery is possible."),
             std::string::npos);
@@ -241,6 +243,35 @@ TEST(Announcement, GoesOutOnceInTheYearsEndingIn5) {
       EXPECT_EQ(sent[i].Str("text"),
                 "Using Zephran Dominion Helper (ZDHELP16.ZIP).  Try it.  You'll LOVE it!");
     }
+  }
+}
+
+// The player's switch: ZDH_ANNOUNCEMENT=off sends nothing in a year it is due and leaves the
+// year unmarked, so it goes out once the switch is back on.
+TEST(Announcement, TheSwitchTurnsItOff) {
+  struct Case {
+    const char* value;   // nullptr: not set
+    bool sent;
+  } cases[] = {{"off", false}, {"no", false}, {"on", true}, {"", true}, {nullptr, true}};
+  for (const Case& c : cases) {
+    zdtest::ScratchDir dir;
+    SCOPED_TRACE(c.value ? c.value : "(not set)");
+    if (c.value)
+      setenv("ZDH_ANNOUNCEMENT", c.value, 1);
+    else
+      unsetenv("ZDH_ANNOUNCEMENT");
+    WriteConfig(3005);
+    SimGame game("--seed 5 --year 3015");
+    PhaseRun run = c.sent ? RunInput(game, "--notices none", "Press any key to continue.\n\r", " ")
+                          : RunInput(game, "--notices none");
+    unsetenv("ZDH_ANNOUNCEMENT");
+    EXPECT_EQ(run.status, 0) << run.screen;
+    EXPECT_EQ(run.screen.find("issued once every ten years") != std::string::npos, c.sent);
+    EXPECT_EQ(run.screen.find("is turned off (ZDH_ANNOUNCEMENT)") != std::string::npos, !c.sent);
+    EXPECT_EQ(game.Dump("sent").empty(), !c.sent);
+    ClearTables();
+    LoadCFGData();
+    EXPECT_EQ(Year, c.sent ? 3015 : 3005);
   }
 }
 

@@ -58,8 +58,8 @@ def split_fields(text):
 
 class Phase:
     """One driver phase against one session of the game on a fresh pty. The driver's
-    keyboard is a pipe: a key for its start screen, ESC to end the player's own commands and
-    the bugle call."""
+    keyboard is a pipe: a key for its start screen, ESC to end the player's own commands (the
+    speaker is off: no bugle call is waited for)."""
 
     def __init__(self, bin_dir, workdir, phase):
         self.workdir = workdir
@@ -85,8 +85,7 @@ class Phase:
         while self.driver.poll() is None:
             assert time.monotonic() < deadline, "the %s phase did not end:\n%s" % (
                 phase, self.text()[-3000:])
-            for text in ("Press ESC now or at the MAIN COMMAND prompt",
-                         "The bugle call can be terminate"):
+            for text in ("Press ESC now or at the MAIN COMMAND prompt",):
                 if text not in answered and text in self.text():
                     answered.add(text)
                     self.key(ESC)

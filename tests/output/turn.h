@@ -156,7 +156,8 @@ struct OutputRun {
 };
 
 constexpr char Esc = 27;
-constexpr const char* EndScreen = "The bugle call can be terminate by pressing ESC.";
+// The end screen's last line: with the speaker off no tune follows it.
+constexpr const char* EndScreen = "insure a clean termination of Zephran Dominion.";
 constexpr const char* YearQuestion = "Run zdhin first. Send them anyway? Y/N";
 constexpr const char* Recovery = "When ESC is pressed during the OUTPUT phase recovery is possible.";
 

@@ -542,6 +542,20 @@ def case_planning_while_a_phase_runs(zdhelp, workdir):
         driver.communicate(b"\x1b\x1b", timeout=TIMEOUT)
 
 
+def run_case(cases, argv):
+    """argv: ZDHELP FIXTURE [TOOL...] CASE. The case runs in a fresh directory made by
+    FIXTURE, with the programs' absolute paths and the directory: case(zdhelp, workdir,
+    *tools)."""
+    zdhelp, fixture, tools, case = argv[0], argv[1], argv[2:-1], argv[-1]
+    workdir = tempfile.mkdtemp(prefix="zdh-e2e-")
+    try:
+        subprocess.run([fixture, workdir], check=True)
+        cases[case](os.path.abspath(zdhelp), workdir, *[os.path.abspath(t) for t in tools])
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    print("ok", case)
+
+
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 

@@ -18,7 +18,8 @@ namespace zdtest {
 constexpr const char* CommandKey = "\x1d";
 constexpr const char* Menu = "q hang up and quit: ";
 constexpr const char* StartScreen = "Press any key to continue.";
-constexpr const char* EndScreen = "The bugle call can be terminate by pressing ESC.";
+// The end screen's last line: with no sound to hear no tune follows it.
+constexpr const char* EndScreen = "insure a clean termination of Zephran Dominion.";
 constexpr const char* BackAtBbs = "Back at the BBS.";
 
 // One call of the BBS: the game of the current directory's game.zds, the received bytes
@@ -90,14 +91,14 @@ inline bool LogInAndOpenTheDoor(Watch& w, const std::string& name = "Bob") {
 constexpr const char* OwnCommands = "Press ESC now or at the MAIN COMMAND prompt when done.";
 
 // A phase from the command key: a key for the driver's start screen, ESC for the player's own
-// commands of the output phase (a database built by the input phase offers them), ESC for the
-// tune at the end, and the gateway back at the BBS.
+// commands of the output phase (a database built by the input phase offers them), the end
+// screen, and the gateway back at the BBS.
 inline bool PhaseFromTheCommandKey(Watch& w, char choice, int ms = 240000) {
   w.Type(CommandKey);
   if (!w.Answer(Menu, std::string(1, choice))) return false;
   if (!w.Answer(StartScreen, " ")) return false;
   if (choice == 'o' && !w.Answer(OwnCommands, "\x1b")) return false;
-  if (!w.Answer(EndScreen, "\x1b", ms)) return false;
+  if (!w.For(EndScreen, ms)) return false;
   return w.For(BackAtBbs);
 }
 

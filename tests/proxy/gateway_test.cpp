@@ -338,7 +338,6 @@ TEST(Gateway, RelayModeHoldsTheClientsKeysWhileTheHelperTypes) {
   ASSERT_TRUE(client.WaitFor("MAIN COMMAND", mark)) << client.Got();  // the client sees the game meanwhile
   EXPECT_EQ(game.Received().find("zz"), std::string::npos);
   ASSERT_TRUE(driver.WaitForOutput(zdtest::EndScreen, 240000)) << driver.Output();
-  driver.Type("\x1b");
   EXPECT_EQ(driver.Wait(30000), 0);
   ASSERT_TRUE(client.WaitFor("[zdhproxy] The helper is done; your keys go to the BBS again.", mark));
   for (int waited = 0; waited < 10000 && game.Received().find("zz") == std::string::npos; waited += 50)
@@ -475,7 +474,6 @@ TEST(Gateway, TerminalModeHoldsThePlayersKeysWhileAHelperStartedElsewhereTypes) 
   w.Type("zz");
   ASSERT_TRUE(w.For("MAIN COMMAND")) << gw->Output();  // the player watches the game meanwhile
   ASSERT_TRUE(driver.WaitForOutput(zdtest::EndScreen, 240000)) << driver.Output();
-  driver.Type("\x1b");
   EXPECT_EQ(driver.Wait(30000), 0);
   ASSERT_TRUE(w.For("[zdhproxy] The helper is done; your keys go to the BBS again.")) << gw->Output();
   for (int waited = 0; waited < 10000 && game.Received().find("zz") == std::string::npos; waited += 50)

@@ -88,8 +88,7 @@ def main():
             command_key(s, "i")
             on_screen(s, "Press any key to continue.")
             s.keys("Space")
-            on_screen(s, "The bugle call can be terminate by pressing ESC.")
-            s.keys("Escape")
+            on_screen(s, "insure a clean termination of Zephran Dominion.")
             back_at_the_bbs(s, "zdhinout input")
             assert os.path.exists(os.path.join(workdir, "DATABASE.ZDH"))
 
@@ -114,8 +113,7 @@ def main():
             s.keys("Space")
             on_screen(s, "Press ESC now or at the MAIN COMMAND prompt when done.")
             s.keys("Escape")
-            on_screen(s, "The bugle call can be terminate by pressing ESC.")
-            s.keys("Escape")
+            on_screen(s, "insure a clean termination of Zephran Dominion.")
             back_at_the_bbs(s, "zdhinout output")
 
             # The game shows the new rate.
