@@ -10,8 +10,8 @@ off, the cursor shown); then SIGTERM, and the line's modes after zdhelp are the 
 
 kitty: no sixel, its graphics protocol. The map as kitty pictures (the Xvfb screen shows the
 player's planets where the frame has them), a planet clicked and Build Order, the dialog,
-Esc, the map again, Esc: the terminal handed back (kitty's pictures deleted); SIGTERM. kitty draws with OpenGL: under Xvfb with Mesa's
-software renderer (LIBGL_ALWAYS_SOFTWARE=1).
+Esc, the map again, Esc: the terminal handed back (kitty's pictures deleted); SIGTERM.
+kitty draws with OpenGL: on Xvfb, Mesa's software renderer serves it as it stands.
 
 xterm_resize: xterm (sixel) resized while the map is up: smaller than the map, a line says
 how large the terminal must be; as large as before, the map is shown again.
@@ -65,7 +65,6 @@ class TerminalScreen(Screen):
             args = ["mlterm", "-O", "none", "--logseq", "-g", "80x30+0+0", "-e"] + command
             self.origin = 2
         else:
-            env["LIBGL_ALWAYS_SOFTWARE"] = "1"
             self.log = os.path.join(self.tmp, "kitty.log")
             args = ["kitty", "--config", "NONE", "-o", "remember_window_size=no",
                     "-o", "initial_window_width=900", "-o", "initial_window_height=600",
