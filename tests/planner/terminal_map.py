@@ -60,9 +60,10 @@ class TerminalScreen(Screen):
         os.makedirs(home, exist_ok=True)
         env = dict(self.env, HOME=home)
         if kind == "mlterm":
-            # Cells of 10 x 19 (its font size 16), a border of 2, no scroll bar; --logseq
+            # Room for the frame at its own size with cells of 6 x 12 to 12 x 24 (10 x 19 at its
+            # font size 16), a border of 2, no scroll bar; --logseq
             # keeps what it is sent in ~/.mlterm/.
-            args = ["mlterm", "-O", "none", "--logseq", "-g", "80x30+0+0", "-e"] + command
+            args = ["mlterm", "-O", "none", "--logseq", "-g", "100x40+0+0", "-e"] + command
             self.origin = 2
         else:
             self.log = os.path.join(self.tmp, "kitty.log")
