@@ -843,6 +843,52 @@ TEST(SixelStart, AMouseByCellGetsTheFrameLargeEnoughForTheGrain) {
   unsetenv("ZDH_TEST_GRAIN");
 }
 
+// Kitty's pictures, each drawn after a key: a bar in another place each time; q ends it.
+std::string ManyKittyPictures() {
+  setenv("ZDH_GRAPHICS", "kitty", 1);
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  if (graphresult() != grOk) return "no graphics";
+  int pictures = 0;
+  for (; getch() != 'q'; ++pictures) {
+    setfillstyle(SOLID_FILL, 1 + pictures % 15);
+    bar(pictures % 20 * 30, pictures / 20 * 40, pictures % 20 * 30 + 5, pictures / 20 * 40 + 5);
+  }
+  closegraph();
+  return std::to_string(pictures);
+}
+
+std::size_t Count(const std::string& text, const std::string& what, std::size_t from = 0) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what, from); at != std::string::npos;
+       at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+TEST(KittyStart, ThePicturesTheTerminalKeepsAreReplacedByTheWholeFrameNowAndThen) {
+  Terminal t(ManyKittyPictures, 110, 40, 664, 524, "\x1b[?62;c");
+  const std::string picture = "\x1b_Ga=T", deleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
+  ASSERT_TRUE(t.WaitFor(picture)) << "no picture";
+  for (int i = 1; i <= 70; ++i) {
+    t.Send("k");
+    ASSERT_TRUE(t.WaitFor("\x1b\\", t.seen.rfind(picture))) << i;
+    for (int wait = 0; wait < 100 && Count(t.seen, picture) < std::size_t(i) + 1; ++wait)
+      t.WaitFor("\x1b_Ga=T", t.seen.size());
+    ASSERT_EQ(Count(t.seen, picture), std::size_t(i) + 1) << i;
+  }
+  // The first frame and 63 bars: 64 pictures kept; the 64th bar comes as the whole frame,
+  // after the 64 are deleted.
+  EXPECT_EQ(Count(t.seen, deleteAll), 2u);
+  const std::size_t second = t.seen.find(deleteAll, t.seen.find(deleteAll) + 1);
+  EXPECT_EQ(Count(t.seen.substr(0, second), picture), 64u);
+  const Decoded whole = PictureAt(t.seen, second, nullptr);
+  EXPECT_EQ(whole.width, 640);
+  EXPECT_EQ(whole.height, 480);
+  t.Send("q");
+  EXPECT_EQ(t.Report(), "70");
+}
+
 // A map run whose terminal hangs up (the program itself lives on, as one that handles SIGHUP).
 std::string HungUpMap() {
   signal(SIGHUP, SIG_IGN);
