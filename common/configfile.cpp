@@ -5,13 +5,18 @@
 #include "textline.h"
 #include "zdcomm.h"
 
-void SaveCFGData() {
-  SafeFile out("CONFIG.ZDH", "wt");
-  if (!out.ok()) ErrorExit("Unable to open CONFIG.ZDH for output.");
+std::string CFGDataText() {
   TextLine line;
   line.Number(Version).Blank().Number(Port).Blank().Number(Baud).Blank().Number(Year).Blank();
   line.Number(Spare).Blank().Number(CurrYear);
-  std::fwrite(line.data(), 1, line.size(), out.get());
+  return std::string(line.data(), line.size());
+}
+
+void SaveCFGData() {
+  SafeFile out("CONFIG.ZDH", "wt");
+  if (!out.ok()) ErrorExit("Unable to open CONFIG.ZDH for output.");
+  const std::string text = CFGDataText();
+  std::fwrite(text.data(), 1, text.size(), out.get());
   if (!out.commit()) ErrorExit("Unable to write CONFIG.ZDH; the old file is kept.");
 }
 

@@ -77,8 +77,11 @@ void ReadRecords(std::FILE* f, void* where, std::size_t size, int count) {
     Damaged("the file ends early");
 }
 
-void WriteRecords(std::FILE* f, const void* from, std::size_t size, int count) {
-  if (count > 0) std::fwrite(from, size, static_cast<std::size_t>(count), f);
+template <typename Record>
+void AppendRecords(std::string& out, const Record* from, int count) {
+  if (count > 0)
+    out.append(reinterpret_cast<const char*>(from),
+               sizeof(Record) * static_cast<std::size_t>(count));
 }
 
 }  // namespace
@@ -87,20 +90,24 @@ void SaveBase() {
   if (const char* failure = TrySaveBase()) ErrorExit(failure);
 }
 
+std::string BaseBytes() {
+  std::string out = BaseHeaderText(HeaderOfTables());
+  AppendRecords(out, &Planets[1], NumPlanets);
+  AppendRecords(out, &Fleets[1], NumFleets);
+  AppendRecords(out, &Starbases[1], NumStarbases);
+  AppendRecords(out, &StatusLines[1], NumStatusLines);
+  AppendRecords(out, &EmpireLines[1], NumEmpireLines);
+  out.append(StarbaseHeading1, sizeof StarbaseHeading1);
+  out.append(EmpireLineHeading1, sizeof EmpireLineHeading1);
+  out.append(EmpireLineHeading2, sizeof EmpireLineHeading2);
+  return out;
+}
+
 const char* TrySaveBase() {
   SafeFile out(DatabaseName, "wb");
   if (!out.ok()) return "Unable to open DATABASE.ZDH file for output.";
-  std::FILE* f = out.get();
-  const std::string header = BaseHeaderText(HeaderOfTables());
-  std::fwrite(header.data(), 1, header.size(), f);
-  WriteRecords(f, &Planets[1], sizeof(PLANETS), NumPlanets);
-  WriteRecords(f, &Fleets[1], sizeof(FLEETS), NumFleets);
-  WriteRecords(f, &Starbases[1], sizeof(STARBASES), NumStarbases);
-  WriteRecords(f, &StatusLines[1], sizeof(STATUSLINES), NumStatusLines);
-  WriteRecords(f, &EmpireLines[1], sizeof(EMPIRELINES), NumEmpireLines);
-  std::fwrite(StarbaseHeading1, sizeof StarbaseHeading1, 1, f);
-  std::fwrite(EmpireLineHeading1, sizeof EmpireLineHeading1, 1, f);
-  std::fwrite(EmpireLineHeading2, sizeof EmpireLineHeading2, 1, f);
+  const std::string bytes = BaseBytes();
+  std::fwrite(bytes.data(), 1, bytes.size(), out.get());
   if (!out.commit()) return "Unable to write DATABASE.ZDH file; the old file is kept.";
   return nullptr;
 }

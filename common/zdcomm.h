@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 static_assert(std::endian::native == std::endian::little,
               "records are stored byte for byte and must be little-endian");
@@ -158,6 +159,9 @@ void SaveBase();
 // SaveBase without the fatal end: nullptr when the file was written, else the message that
 // SaveBase ends the program with (the old file is then as it was).
 const char* TrySaveBase();
+// The bytes SaveBase and SaveCFGData write, for a save that writes them itself.
+std::string BaseBytes();
+std::string CFGDataText();
 
 // Supplied by each program: reports a fatal condition and ends the program.
 [[noreturn]] void ErrorExit(const char* Text);

@@ -7,6 +7,7 @@
 
 #include "abandon.h"
 #include "conio.h"
+#include "farheap.h"
 #include "gamedirectory.h"
 #include "keyboard.h"
 #include "zdhinout.h"
@@ -38,7 +39,6 @@ bool IsWord(const char* arg, const char* word) {
 
 void BuildAndSave() {
   BuildBase();
-  SaveBase();
   KeepBuiltTurn();
 }
 
@@ -147,11 +147,13 @@ void ExitMsg() {
 }
 
 int DriverMain(int argc, char** argv) {
-  CatchBreak();
+  UseFarHeap();  // the build holds the capture, the report and their copies one after another
   ClearTables();
   // The kept turns and the preview only read, so they run beside any other program; no
-  // configuration is loaded, made or saved for the kept turns.
+  // configuration is loaded, made or saved for the kept turns, and Ctrl-C or a termination
+  // simply ends them.
   if (argc >= 2 && IsWord(argv[1], "history")) return HistoryCommand(argc, argv);
+  CatchBreak();
   if (argc >= 2 && IsWord(argv[1], "preview")) {  // reads the files, writes none, opens no line
     PreviewOn = 1;
     bool json = false;

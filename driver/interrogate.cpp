@@ -128,10 +128,11 @@ void Interrogate() {
 
   CloseCapture();
 
+  // The turn's files are on the disk before the announcement, which only adds its year to
+  // CONFIG.ZDH.
   BuildBase();
-  if (AnnouncementDue()) IssueAnnouncement();
-  SaveBase();
   KeepBuiltTurn();
+  if (AnnouncementDue()) IssueAnnouncement();
   SendString("q;y\r");
   WaitForX("back to");
   CloseModem();

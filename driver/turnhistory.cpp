@@ -1,26 +1,32 @@
 // The driver's side of the kept turns: keeping the turn a build wrote, and the history command
 // that hands the kept years to a spreadsheet or a picture.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "conio.h"
+#include "dosfile.h"
 #include "historychart.h"
 #include "historycsv.h"
 #include "keepturn.h"
 #include "readhistory.h"
+#include "turnfiles.h"
 #include "zdhinout.h"
 
 void KeepBuiltTurn() {
-  std::string problem;
-  if (KeepTurn(CurrYear, &problem)) return;
+  std::string problem = "cannot compress the turn's files";
+  const PackedTurn& turn = TurnToKeep();
+  if (turn.Whole && KeepTurn(CurrYear, turn.Files, &problem)) return;
   // The build itself is whole and stays: only the copy of it is missing.
   char line[400];
   std::snprintf(line, sizeof line, "\r\nWarning: the turn of %d was not kept in %s/: %s.\r\n",
                 CurrYear, HistoryDir, problem.c_str());
-  textcolor(LIGHTRED);
+  // In colour on the screen; plain where the output goes to a file or a pipe.
+  const bool screen = isatty(fileno(stdout));
+  if (screen) textcolor(LIGHTRED);
   cputs(line);
-  textcolor(LIGHTGRAY);
+  if (screen) textcolor(LIGHTGRAY);
 }
 
 int HistoryCommand(int argc, char** argv) {

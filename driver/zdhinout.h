@@ -24,7 +24,7 @@ void ExitMsg();
 
 // ---- phases ---------------------------------------------------------------------------------
 void Interrogate();   // input phase: capture, build, announcement, leave
-void BuildBase();     // capture file -> records and REPORT.ZDH
+void BuildBase();     // capture file -> records; REPORT.ZDH, CONFIG.ZDH, DATABASE.ZDH together
 void IssueOrders();   // output phase
 // The output phase's orders and keystrokes shown, nothing sent: as text, or as JSON.
 void PreviewOrders(bool json);

@@ -1,6 +1,8 @@
 #include "historychart.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "adapter.h"
 #include "graphics.h"
@@ -127,8 +129,12 @@ bool WriteHistoryChartPng(const TurnHistory& history, const char* path, std::str
     return false;
   }
   DrawHistoryChart(history);
+  errno = 0;
   const bool written = bgiplat::WriteScreenshot(path);
+  const int error = errno;
   closegraph();
-  if (!written) *problem = std::string("cannot write ") + path;
+  if (!written)
+    *problem = std::string("cannot write ") + path +
+               (error ? std::string(" (") + std::strerror(error) + ")" : std::string());
   return written;
 }

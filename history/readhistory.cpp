@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 
 #include "dosdir.h"
 #include "gzipbytes.h"
+#include "keepleftovers.h"
 #include "keepturn.h"
 #include "wholefile.h"
 
@@ -48,16 +52,37 @@ TurnHistory ReadHistory(const GameIdentity* game) {
   for (int rc = findfirst(HistoryDir, &block); rc == 0; rc = findnext(&block))
     if ((block.ff_attrib & FA_DIREC) && EntryYear(block.ff_name) > 0)
       years.push_back(EntryYear(block.ff_name));
+  // What a keep that was cut off left: a missing year is read from its whole leftover, and
+  // every leftover is named (the next build mends them; a reader changes nothing).
+  std::map<int, std::string> dirs;
+  const std::vector<KeepLeftover> leftovers = FindKeepLeftovers();
+  std::vector<std::string> notes;
+  for (const KeepLeftover& l : leftovers) {
+    const bool missing = std::find(years.begin(), years.end(), l.Year) == years.end();
+    if (missing && !dirs.count(l.Year))
+      if (const KeepLeftover* whole = StandIn(l.Year, leftovers); whole == &l) {
+        years.push_back(l.Year);
+        dirs[l.Year] = l.Path;
+        notes.push_back(EntryDir(l.Year) + " is missing: read from " + l.Path +
+                        ", left whole by a keep that was cut off.");
+        continue;
+      }
+    notes.push_back(l.Path + " left over from a keep that was cut off.");
+  }
   std::sort(years.begin(), years.end());
 
   std::vector<Entry> entries;
   std::vector<std::string> problems(years.size());
   for (std::size_t i = 0; i < years.size(); ++i) {
-    const std::string path = KeptPath(years[i], "DATABASE.ZDH");
+    const std::string path = (dirs.count(years[i]) ? dirs[years[i]] : EntryDir(years[i])) +
+                             "/DATABASE.ZDH.gz";
     std::string packed, bytes, why;
     Entry e{years[i], {}};
     if (!ReadWhole(path, packed, MaxDatabaseBytes))
-      why = "its database is missing";
+      why = errno == ENOENT ? "its database is missing"
+            : errno == EINVAL ? "its database is not a plain file"
+                              : std::string("its database cannot be read (") +
+                                    std::strerror(errno) + ")";
     else if (!GunzipBytes(packed, bytes, MaxDatabaseBytes))
       why = "its database is damaged";
     else if (!ParseKeptBase(bytes, e.base, &why))
@@ -82,6 +107,7 @@ TurnHistory ReadHistory(const GameIdentity* game) {
     }
     history.Years.push_back(KeptYear{e.year, e.base.OwnerId, OwnFigures(e.base), OtherOwners(e.base)});
   }
+  history.Problems = notes;
   for (std::size_t i = 0; i < years.size(); ++i)
     if (!problems[i].empty()) {
       history.LeftOut.push_back(years[i]);

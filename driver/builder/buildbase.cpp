@@ -1,11 +1,14 @@
-// BuildBase: the capture file INPUT.ZDH becomes the records, REPORT.ZDH and the new game year.
+// BuildBase: the capture file INPUT.ZDH becomes the records, REPORT.ZDH, DATABASE.ZDH and the
+// new game year.
 #include "capture.h"
 #include "sections.h"
+#include "turnfiles.h"
 #include "zdhinout.h"
 
 void BuildBase() {
   if (!OpenCapture()) ErrorExit("Unable to open INPUT.ZDH file for input.");
   EnterCmdsOn = 1;
+  PackCapture();
 
   int16_t year = ReadHeader();
   WriteReportFile();
@@ -18,9 +21,7 @@ void BuildBase() {
   ReadFleetList();
   CloseCapture();
 
-  // Only a complete build replaces the report and moves the game year on, so that a failed
-  // one leaves REPORT.ZDH and CONFIG.ZDH matching the DATABASE.ZDH that is kept.
-  CommitReportFile();
-  CurrYear = year;
-  SaveCFGData();
+  // Only a complete build replaces the report, the database and the game year, all three
+  // together, so that the files on the disk always belong to one turn.
+  SaveTurnFiles(year);
 }

@@ -5,6 +5,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <memory>
+#include <utility>
+
+#include "gzipbytes.h"
 
 #include "zdhinout.h"
 
@@ -15,34 +20,71 @@ namespace {
 constexpr int MaxPiece = MaxReptLineLength;
 constexpr int CtrlZ = 0x1A;
 
-unsigned char Buffer[1 << 16];
+// The capture's bytes as the build read them, whole, until the scan goes on from their
+// compressed copy (ScanFromPacked): then a piece at a time is unpacked into Piece.
+std::string Captured;
+std::size_t CapturedSize = 0;
+std::unique_ptr<GunzipReader> Unpacking;
+char Piece[1 << 16];
+const char* Bytes = nullptr;  // what is being scanned: Captured, or Piece
 std::size_t Filled = 0;
 std::size_t Next = 0;
-bool Ended = false;  // end of file or Ctrl-Z reached
+bool Ended = false;  // the end of the capture or a Ctrl-Z reached
 
-// Refills the buffer when it is used up; false at the end of the capture.
-bool Available() {
-  if (Next < Filled) return true;
-  if (Ended || !File) return false;
-  Filled = std::fread(Buffer, 1, sizeof Buffer, File);
-  Next = 0;
-  // A Ctrl-Z ends the capture for good: nothing behind it is ever read.
-  if (const void* z = std::memchr(Buffer, CtrlZ, Filled)) {
-    Filled = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - Buffer);
+// A Ctrl-Z ends the capture for good: nothing behind it is ever read.
+void StopAtCtrlZ() {
+  if (const void* z = std::memchr(Bytes + Next, CtrlZ, Filled - Next)) {
+    Filled = static_cast<std::size_t>(static_cast<const char*>(z) - Bytes);
     Ended = true;
   }
-  if (Filled == 0) Ended = true;
+}
+
+// Refills Piece when it is used up; false at the end of the capture.
+bool Available() {
+  if (Next < Filled) return true;
+  if (Ended || !Unpacking) return false;
+  Filled = Unpacking->Read(Piece, sizeof Piece);
+  Next = 0;
+  Ended = Filled == 0;
+  StopAtCtrlZ();
   return Filled > 0;
+}
+
+// The whole file in one piece: its length first, then reads until its end.
+bool ReadAll(std::FILE* f, std::string& out) {
+  out.clear();
+  long length = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+  std::rewind(f);
+  std::size_t have = 0;
+  out.resize(length > 0 ? static_cast<std::size_t>(length) + 1 : 1 << 16);
+  for (;;) {
+    have += std::fread(out.data() + have, 1, out.size() - have, f);
+    if (have < out.size()) break;
+    out.resize(out.size() * 2);
+  }
+  out.resize(have);
+  return !std::ferror(f);
 }
 
 }  // namespace
 
 bool OpenCapture() {
+  Unpacking.reset();
   Filled = Next = 0;
   Ended = false;
   std::memset(Line, 0, sizeof Line);
   File = std::fopen("INPUT.ZDH", "rb");
-  return File != nullptr;
+  if (!File) return false;
+  const bool read = ReadAll(File, Captured);
+  std::fclose(File);
+  File = nullptr;
+  if (!read) EofMsg();
+  CapturedSize = Captured.size();
+  Bytes = Captured.data();
+  Filled = Captured.size();
+  StopAtCtrlZ();
+  return true;
 }
 
 void CloseCapture() {
@@ -50,6 +92,23 @@ void CloseCapture() {
     std::fclose(File);
     File = nullptr;
   }
+  std::string().swap(Captured);  // its memory given back
+  Unpacking.reset();
+  Bytes = nullptr;
+  Filled = Next = 0;
+  Ended = true;
+}
+
+std::string_view CaptureBytes() { return Captured; }
+
+std::size_t CaptureSize() { return CapturedSize; }
+
+void ScanFromPacked(std::string_view packed) {
+  Unpacking = std::make_unique<GunzipReader>(packed);
+  Bytes = Piece;
+  Filled = Next = 0;
+  Ended = false;
+  std::string().swap(Captured);  // its memory given back
 }
 
 void EofMsg() { ErrorExit("Unexpected EOF in input data file."); }
@@ -61,7 +120,7 @@ void NextLine() {
   // carriage returns are then squeezed out of what was moved, and the room they leave is
   // filled from the file.
   while (n < MaxPiece && Available()) {
-    const unsigned char* run = Buffer + Next;
+    const unsigned char* run = reinterpret_cast<const unsigned char*>(Bytes) + Next;
     std::size_t len = std::min<std::size_t>(Filled - Next, MaxPiece - n);
     const void* lf = std::memchr(run, '\n', len);
     if (lf) len = static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - run) + 1;

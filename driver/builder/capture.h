@@ -3,14 +3,23 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 // The current line of the capture: at most 80 characters, its line feed included.
 extern char Line[81];
 
-// Opens INPUT.ZDH as DOS text into File; false when it cannot be opened.
+// Reads INPUT.ZDH whole, to be scanned as DOS text; false when it cannot be opened.
 bool OpenCapture();
-// Closes the capture if it is open.
+// The end of the scan: the capture's bytes are dropped (and the file closed if it is open).
 void CloseCapture();
+// The capture's bytes as they were read, every one (a Ctrl-Z and what follows it included),
+// until ScanFromPacked; and how many were read.
+std::string_view CaptureBytes();
+std::size_t CaptureSize();
+// Before the first line is read: the plain bytes are dropped, and the scan reads the same
+// bytes unpacked a piece at a time from `packed`, their gzip, which must outlive the scan.
+void ScanFromPacked(std::string_view packed);
 
 // The capture ended where more was needed.
 [[noreturn]] void EofMsg();

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The player's owner id into MyOwnerId; returns the game year the header shows.
 int16_t ReadHeader();
-// The turn's messages and reports, from "Messages and Reports:" to "MAIN MENU", into a new
-// report file that replaces REPORT.ZDH only when CommitReportFile is called.
+// The turn's messages and reports, from "Messages and Reports:" to "MAIN MENU", as the
+// records of REPORT.ZDH; written with the turn's other files once the build is whole.
 void WriteReportFile();
-void CommitReportFile();
+std::string TakeReportBytes();
 // The planet database list, then the map size it gives.
 void ReadPlanetList();
 void SetMapSize(int LargestX);

@@ -163,20 +163,44 @@ TEST_F(BuilderTest, FailedBuildKeepsTheOldReportAndYear) {
   EXPECT_FALSE(std::filesystem::exists("CONFIG.ZDH"));
 }
 
-TEST_F(BuilderTest, ReportThatCannotBeFlushedToTheDiskFailsTheBuild) {
-  WriteFileBytes("REPORT.ZDH", "old report");
-  WriteFileBytes("CONFIG.ZDH", "1 2 0 3000 0 3011");
-  SafeFile::Sync = [](int) {
-    errno = EIO;
-    return -1;
+// The turn's three files are written and flushed before the first replaces its file: a
+// flush that fails anywhere (a full disk) replaces none of them.
+TEST_F(BuilderTest, AFlushThatFailsReplacesNoneOfTheTurnsFiles) {
+  static int failing = 0, flushes = 0;
+  SafeFile::Sync = [](int fd) {
+    if (++flushes == failing) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return ::fsync(fd);
   };
-  std::optional<std::string> error = Build(Capture());
+  // REPORT.ZDH's, CONFIG.ZDH's and DATABASE.ZDH's new files, then the directory.
+  for (failing = 1; failing <= 4; ++failing) {
+    SCOPED_TRACE("failing flush " + std::to_string(failing));
+    flushes = 0;
+    ClearTables();
+    CurrYear = 3011;
+    WriteFileBytes("REPORT.ZDH", "old report");
+    WriteFileBytes("CONFIG.ZDH", "1 2 0 3000 0 3011");
+    WriteFileBytes("DATABASE.ZDH", "old database");
+    EXPECT_EQ(Build(Capture()),
+              "Unable to write REPORT.ZDH, CONFIG.ZDH and DATABASE.ZDH (No space left on "
+              "device); the old files are kept.");
+    EXPECT_EQ(CurrYear, 3011);  // what the fatal exit writes back is the year on the disk
+    EXPECT_EQ(ReadFileBytes("REPORT.ZDH"), "old report");
+    EXPECT_EQ(ReadFileBytes("CONFIG.ZDH"), "1 2 0 3000 0 3011");
+    EXPECT_EQ(ReadFileBytes("DATABASE.ZDH"), "old database");
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_FALSE(name.ends_with(".new") || name.ends_with(".old")) << name;
+    }
+  }
+  flushes = 0;
+  failing = 0;
+  BuildOk(Capture());
   SafeFile::Sync = ::fsync;
-  EXPECT_EQ(error, "Unable to write REPORT.ZDH file; the old file is kept.");
-  EXPECT_EQ(ReadFileBytes("REPORT.ZDH"), "old report");
-  EXPECT_EQ(ReadFileBytes("CONFIG.ZDH"), "1 2 0 3000 0 3011");
-  for (const auto& entry : std::filesystem::directory_iterator("."))
-    EXPECT_FALSE(entry.path().string().ends_with(".new")) << entry.path();
+  EXPECT_EQ(flushes, 4);  // each file once, the directory once
+  EXPECT_EQ(ReadFileBytes("REPORT.ZDH").size(), 3u * 80);
 }
 
 TEST_F(BuilderTest, EverySectionIsSearchedAfterTheOneBefore) {
@@ -238,14 +262,14 @@ TEST_F(BuilderTest, MissingCaptureIsReported) {
   }
 }
 
-TEST_F(BuilderTest, UnwritableReportIsReported) {
-  SafeFile::MakeTemp = [](char*, int, int) {  // the report cannot be created
-    errno = ENOSPC;
+TEST_F(BuilderTest, UnwritableFilesAreReportedWithTheReason) {
+  SafeFile::MakeTemp = [](char*, int, int) {  // a directory that cannot be written
+    errno = EACCES;
     return -1;
   };
   std::optional<std::string> error = Build(Capture());
   SafeFile::MakeTemp = ::mkostemps;
-  EXPECT_EQ(error, "Unable to open REPORT.ZDH file for output.");
+  EXPECT_EQ(error, "Unable to open REPORT.ZDH file for output (Permission denied).");
 }
 
 }  // namespace

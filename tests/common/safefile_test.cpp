@@ -172,6 +172,53 @@ TEST_F(SafeSave, LeftoversOfAKilledSaveAreRemovedNeverRead) {
   EXPECT_EQ(saved.substr(0, 11), "ZDHELP 1 #7");
 }
 
+// A save killed between giving the old file its second name and the rename leaves that name
+// behind, a second link of the very file the next save replaces: it goes in that save.
+TEST_F(SafeSave, ASecondNameLeftByAKilledSaveGoesInTheNextSave) {
+  SmallBase(1);
+  SaveBase();
+  ASSERT_EQ(link("DATABASE.ZDH", "DATABASE.ZDH.kiLL01.old"), 0);
+  SmallBase(2);
+  ASSERT_EQ(Run(SaveBase), "");
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+// Files saved together: each new one is on the disk before the first old one is replaced,
+// the directory is flushed once after the last rename, and a failure anywhere replaces none.
+TEST_F(SafeSave, FilesSavedTogetherAreAllFlushedBeforeTheFirstRename) {
+  WriteFile("A.ZDH", "old a");
+  WriteFile("B.ZDH", "old b");
+  Watched = "A.ZDH";
+  for (int failing = 0; failing <= 3; ++failing) {
+    SCOPED_TRACE("failing flush " + std::to_string(failing));
+    Flushes.clear();
+    FailingFlush = failing;
+    SafeFile a("A.ZDH", "wb"), b("B.ZDH", "wb");
+    ASSERT_TRUE(a.ok() && b.ok());
+    std::fputs("new a", a.get());
+    std::fputs("new b", b.get());
+    SafeFile* both[] = {&a, &b};
+    const bool saved = SafeFile::CommitTogether(both, 2);
+    EXPECT_EQ(saved, failing == 0);
+    ASSERT_EQ(Flushes.size(), failing == 0 ? 3u : static_cast<std::size_t>(failing));
+    const char* const flushed[] = {"A.ZDH.", "B.ZDH.", ""};
+    for (std::size_t i = 0; i < Flushes.size(); ++i) {
+      if (i < 2) {
+        EXPECT_TRUE(Flushes[i].path.starts_with(flushed[i])) << Flushes[i].path;
+        EXPECT_EQ(Flushes[i].fileThen, "old a");
+      } else {
+        EXPECT_EQ(Flushes[i].path, std::filesystem::current_path().filename().string());
+        EXPECT_EQ(Flushes[i].fileThen, "new a");
+      }
+    }
+    EXPECT_EQ(ReadFile("A.ZDH"), saved ? "new a" : "old a");
+    EXPECT_EQ(ReadFile("B.ZDH"), saved ? "new b" : "old b");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    WriteFile("A.ZDH", "old a");
+    WriteFile("B.ZDH", "old b");
+  }
+}
+
 // Saves that overlap, as two programs that ignore each other would run them, each get a
 // temporary file of their own; the file is whole and one of theirs after both.
 TEST_F(SafeSave, OverlappingSavesNeverShareATemporaryFile) {

@@ -7,12 +7,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "dosdir.h"
 #include "dosfile.h"
+#include "gzipbytes.h"
 #include "keepturn.h"
 #include "safefile.h"
 #include "scratch.h"
@@ -79,7 +82,7 @@ class KeepTurnTest : public ::testing::Test {
 TEST_F(KeepTurnTest, KeepsTheThreeFilesCompressed) {
   zdtest::WriteTurn(Turn("the capture\r\n", 40));
   std::string problem;
-  ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;
+  ASSERT_TRUE(zdtest::KeepWrittenTurn(3005, &problem)) << problem;
   for (const char* name : KeptFiles) {
     const std::string kept = "history/3005/" + std::string(name) + ".gz";
     EXPECT_EQ(KeptPath(3005, name), kept);
@@ -92,9 +95,9 @@ TEST_F(KeepTurnTest, KeepsTheThreeFilesCompressed) {
 TEST_F(KeepTurnTest, ASecondKeepOfTheYearReplacesTheEntryWhole) {
   zdtest::WriteTurn(Turn("first", 40));
   std::string problem;
-  ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;
+  ASSERT_TRUE(zdtest::KeepWrittenTurn(3005, &problem)) << problem;
   zdtest::WriteTurn(Turn("second", 55));
-  ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;
+  ASSERT_TRUE(zdtest::KeepWrittenTurn(3005, &problem)) << problem;
   for (const char* name : KeptFiles)
     EXPECT_EQ(Gunzip(KeptPath(3005, name)), ReadFile(name)) << name;
   EXPECT_EQ(Gunzip(KeptPath(3005, "INPUT.ZDH")), "second");
@@ -109,9 +112,9 @@ TEST_F(KeepTurnTest, WithoutASwapOfNamesTheEntryIsReplacedAsWell) {
   };
   zdtest::WriteTurn(Turn("first", 40));
   std::string problem;
-  const bool first = KeepTurn(3005, &problem);
+  const bool first = zdtest::KeepWrittenTurn(3005, &problem);
   zdtest::WriteTurn(Turn("second", 55));
-  const bool second = KeepTurn(3005, &problem);
+  const bool second = zdtest::KeepWrittenTurn(3005, &problem);
   ExchangeNames = DefaultExchange;
   ASSERT_TRUE(first && second) << problem;
   for (const char* name : KeptFiles)
@@ -122,10 +125,10 @@ TEST_F(KeepTurnTest, WithoutASwapOfNamesTheEntryIsReplacedAsWell) {
 TEST_F(KeepTurnTest, OtherYearsStayAsTheyWere) {
   zdtest::WriteTurn(Turn("year one", 40));
   std::string problem;
-  ASSERT_TRUE(KeepTurn(3004, &problem)) << problem;
+  ASSERT_TRUE(zdtest::KeepWrittenTurn(3004, &problem)) << problem;
   const auto before = Tree("history/3004");
   zdtest::WriteTurn(Turn("year two", 41));
-  ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;
+  ASSERT_TRUE(zdtest::KeepWrittenTurn(3005, &problem)) << problem;
   EXPECT_EQ(Tree("history/3004"), before);
 }
 
@@ -134,12 +137,12 @@ TEST_F(KeepTurnTest, OtherYearsStayAsTheyWere) {
 TEST_F(KeepTurnTest, AFailedFlushLeavesTheOldEntryAndTheBuildsFiles) {
   zdtest::WriteTurn(Turn("old turn", 40));
   std::string problem;
-  ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;
+  ASSERT_TRUE(zdtest::KeepWrittenTurn(3005, &problem)) << problem;
   const auto oldEntry = Tree("history");
   FlushCount = 0;
   zdtest::WriteTurn(Turn("new turn", 70));
   const int flushesOfTheBuild = FlushCount;
-  ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;  // how many flushes a whole keep makes
+  ASSERT_TRUE(zdtest::KeepWrittenTurn(3005, &problem)) << problem;  // how many flushes a whole keep makes
   const int flushesOfAKeep = FlushCount - flushesOfTheBuild;
   ASSERT_GE(flushesOfAKeep, 4);
   for (int failing = 1; failing <= flushesOfAKeep; ++failing) {
@@ -147,7 +150,7 @@ TEST_F(KeepTurnTest, AFailedFlushLeavesTheOldEntryAndTheBuildsFiles) {
     std::filesystem::remove_all("history");
     FlushCount = 0;
     zdtest::WriteTurn(Turn("old turn", 40));
-    ASSERT_TRUE(KeepTurn(3005, &problem)) << problem;
+    ASSERT_TRUE(zdtest::KeepWrittenTurn(3005, &problem)) << problem;
     zdtest::WriteTurn(Turn("new turn", 70));
     const auto build = std::map<std::string, std::string>{
         {"DATABASE.ZDH", ReadFile("DATABASE.ZDH")},
@@ -156,7 +159,7 @@ TEST_F(KeepTurnTest, AFailedFlushLeavesTheOldEntryAndTheBuildsFiles) {
     FlushCount = 0;
     FailingFlush = failing;
     problem.clear();
-    const bool kept = KeepTurn(3005, &problem);
+    const bool kept = zdtest::KeepWrittenTurn(3005, &problem);
     FailingFlush = 0;
     EXPECT_FALSE(kept);
     EXPECT_NE(problem.find("No space left on device"), std::string::npos) << problem;
@@ -176,18 +179,118 @@ TEST_F(KeepTurnTest, AHistoryThatIsNoDirectoryIsReported) {
   zdtest::WriteTurn(Turn("a turn", 40));
   zdtest::WriteFile("history", "a file in the way");
   std::string problem;
-  EXPECT_FALSE(KeepTurn(3005, &problem));
+  EXPECT_FALSE(zdtest::KeepWrittenTurn(3005, &problem));
   EXPECT_NE(problem.find("history/.3005.new"), std::string::npos) << problem;
   EXPECT_EQ(ReadFile("history"), "a file in the way");
 }
 
-TEST_F(KeepTurnTest, AMissingFileOfTheBuildKeepsNothing) {
-  zdtest::WriteTurn(Turn("a turn", 40));
-  std::remove("REPORT.ZDH");
+// What each flush of a keep flushed (the path below the scratch directory) and whether the
+// year's entry held the new turn at that moment.
+struct KeepFlush {
+  std::string path;
+  bool newInPlace;
+};
+std::vector<KeepFlush> KeepFlushes;
+
+int NotingSync(int fd) {
+  char link[64], target[4096] = {};
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, target, sizeof target - 1);
+  std::string path = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : "?";
+  const std::string here = std::filesystem::current_path().string() + "/";
+  if (path.starts_with(here)) path = path.substr(here.size());
+  KeepFlushes.push_back({path, Gunzip(KeptPath(3005, "INPUT.ZDH")) == "new turn"});
+  return ::fsync(fd);
+}
+
+// Every kept file is on the disk before its entry's names are, the entry's names before it
+// takes the year's place, and the swap before the keep is done: one flush for each.
+TEST_F(KeepTurnTest, EachFileThenTheEntryThenHistoryIsFlushed) {
+  for (bool swaps : {true, false}) {
+    SCOPED_TRACE(swaps ? "names swapped in one step" : "the old entry steps aside");
+    std::filesystem::remove_all("history");
+    zdtest::WriteTurn(Turn("old turn", 40));
+    std::string problem;
+    ASSERT_TRUE(zdtest::KeepWrittenTurn(3005, &problem)) << problem;
+    zdtest::WriteTurn(Turn("new turn", 70));
+    if (!swaps)
+      ExchangeNames = [](const char*, const char*) {
+        errno = EINVAL;
+        return -1;
+      };
+    KeepFlushes.clear();
+    CommitHandle = NotingSync;
+    const bool kept = zdtest::KeepWrittenTurn(3005, &problem);
+    CommitHandle = CountingSync;
+    ExchangeNames = DefaultExchange;
+    ASSERT_TRUE(kept) << problem;
+    ASSERT_EQ(KeepFlushes.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(KeepFlushes[i].path, std::string("history/.3005.new/") + KeptFiles[i] + ".gz");
+      EXPECT_FALSE(KeepFlushes[i].newInPlace);
+    }
+    EXPECT_EQ(KeepFlushes[3].path, "history/.3005.new");
+    EXPECT_FALSE(KeepFlushes[3].newInPlace);
+    EXPECT_EQ(KeepFlushes[4].path, "history");
+    EXPECT_TRUE(KeepFlushes[4].newInPlace);
+  }
+}
+
+// A keep cut off where two directories cannot swap names leaves the year's new entry and its
+// old one beside each other, perhaps without the year's own (a RECEIPT.ZDH.gz added to an
+// entry later is no harm). The next keep, of any year, puts the whole entry back.
+TEST_F(KeepTurnTest, TheNextKeepMendsWhatACutOffKeepLeft) {
+  struct Case {
+    const char* what;
+    const char* newAt;  // where the year's new entry and its old one stand after the cut
+    const char* oldAt;
+    const char* spoil;  // a kept file removed, or ""
+    const char* left;   // the capture of the 3005 entry afterwards
+  } cases[] = {
+      {"cut between the renames", "history/.3005.new", "history/.3005.old", "", "new turn"},
+      {"the new entry not whole", "history/.3005.new", "history/.3005.old",
+       "history/.3005.new/DATABASE.ZDH.gz", "old turn"},
+      {"cut before the first rename", "history/.3005.new", "history/3005", "", "old turn"},
+      {"cut after the second rename", "history/3005", "history/.3005.old", "", "new turn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("history");
+    std::string problem;
+    zdtest::WriteTurn(Turn("old turn", 40));
+    ASSERT_TRUE(zdtest::KeepWrittenTurn(3005, &problem)) << problem;
+    zdtest::WriteFile("history/3005/RECEIPT.ZDH.gz", "a receipt");
+    std::filesystem::rename("history/3005", "history/old");
+    zdtest::WriteTurn(Turn("new turn", 70));
+    ASSERT_TRUE(zdtest::KeepWrittenTurn(3005, &problem)) << problem;
+    zdtest::WriteFile("history/3005/RECEIPT.ZDH.gz", "a receipt");
+    std::filesystem::rename("history/3005", "history/new");
+    std::filesystem::rename("history/new", c.newAt);
+    std::filesystem::rename("history/old", c.oldAt);
+    if (c.spoil[0]) std::filesystem::remove_all(c.spoil);
+    zdtest::WriteTurn(Turn("next year", 80));
+    ASSERT_TRUE(zdtest::KeepWrittenTurn(3006, &problem)) << problem;
+    EXPECT_EQ(Gunzip(KeptPath(3005, "INPUT.ZDH")), c.left);
+    EXPECT_EQ(ReadFile("history/3005/RECEIPT.ZDH.gz"), "a receipt");
+    EXPECT_EQ(Gunzip(KeptPath(3006, "INPUT.ZDH")), "next year");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("history"))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"3005", "3006"}));
+  }
+}
+
+// The keep takes the bytes it is given: what the build read and wrote, not what stands in
+// the directory when it keeps them.
+TEST_F(KeepTurnTest, KeepsTheBytesItIsGiven) {
+  std::string packed[3];
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(GzipBytes(std::string("bytes of ") + KeptFiles[i], packed[i]));
+  zdtest::WriteTurn(Turn("another capture", 40));
   std::string problem;
-  EXPECT_FALSE(KeepTurn(3005, &problem));
-  EXPECT_NE(problem.find("cannot read REPORT.ZDH"), std::string::npos) << problem;
-  EXPECT_TRUE(Tree("history").empty());
+  ASSERT_TRUE(KeepTurn(3005, packed, &problem)) << problem;
+  for (const char* name : KeptFiles)
+    EXPECT_EQ(Gunzip(KeptPath(3005, name)), std::string("bytes of ") + name);
 }
 
 }  // namespace

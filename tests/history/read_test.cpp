@@ -32,7 +32,7 @@ zdtest::FixtureTurn Turn(const char* owner, int size, int prod) {
 void Keep(int year, const zdtest::FixtureTurn& t) {
   zdtest::WriteTurn(t);
   std::string problem;
-  ASSERT_TRUE(KeepTurn(year, &problem)) << problem;
+  ASSERT_TRUE(zdtest::KeepWrittenTurn(year, &problem)) << problem;
 }
 
 std::vector<int> Years(const TurnHistory& h) {
@@ -178,7 +178,55 @@ TEST_F(ReadHistoryTest, OnlyYearNamedDirectoriesAreEntries) {
   const GameIdentity game{"#2", 18};
   const TurnHistory h = ReadHistory(&game);
   EXPECT_EQ(Years(h), (std::vector<int>{3001}));
-  EXPECT_TRUE(h.Problems.empty());
+  // The empty new entry a keep left is no entry, but it is named.
+  EXPECT_EQ(h.Problems,
+            (std::vector<std::string>{"history/.3002.new left over from a keep that was cut off."}));
+}
+
+// A keep cut off between the two renames of a file system that cannot swap names: the year's
+// entry is missing, and its new entry (whole) and old one stand beside it. The reader takes
+// the whole one, names both, and changes nothing.
+TEST_F(ReadHistoryTest, AYearLeftAsLeftoversIsReadFromItsWholeEntryAndNamed) {
+  struct Case {
+    const char* what;
+    const char* spoil;  // a kept file removed, or ""
+    std::vector<std::string> named;
+    int prod;           // the year's production read back
+  } cases[] = {
+      {"cut between the renames",
+       "",
+       {"history/3002 is missing: read from history/.3002.new, left whole by a keep that was "
+        "cut off.",
+        "history/.3002.old left over from a keep that was cut off."},
+       25},
+      {"the new entry not whole",
+       "history/.3002.new/REPORT.ZDH.gz",
+       {"history/.3002.new left over from a keep that was cut off.",
+        "history/3002 is missing: read from history/.3002.old, left whole by a keep that was "
+        "cut off."},
+       20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("history");
+    Keep(3001, Turn("#2", 18, 10));
+    Keep(3002, Turn("#2", 18, 20));
+    // The new entry of 3002, made as a keep makes it, beside the old one.
+    std::filesystem::rename("history/3002", "history/keep");
+    Keep(3002, Turn("#2", 18, 25));
+    std::filesystem::rename("history/3002", "history/.3002.new");
+    std::filesystem::rename("history/keep", "history/3002");
+    std::filesystem::rename("history/3002", "history/.3002.old");
+    if (c.spoil[0]) std::filesystem::remove(c.spoil);
+    const auto before = Snapshot();
+    const GameIdentity game{"#2", 18};
+    const TurnHistory h = ReadHistory(&game);
+    EXPECT_EQ(Years(h), (std::vector<int>{3001, 3002}));
+    ASSERT_EQ(h.Years.size(), 2u);
+    EXPECT_EQ(h.Years[1].Own.CurrProd, c.prod);
+    EXPECT_EQ(h.Problems, c.named);
+    EXPECT_EQ(Snapshot(), before);
+  }
 }
 
 TEST_F(ReadHistoryTest, WithoutTheGameTheNewestEntryTellsIt) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "gzipbytes.h"
+#include "keepturn.h"
 #include "scratch.h"
 #include "zdcomm.h"
 
@@ -68,6 +70,14 @@ inline void WriteTurn(const FixtureTurn& t) {
   SaveBase();
   WriteFile("INPUT.ZDH", t.capture);
   WriteFile("REPORT.ZDH", t.report);
+}
+
+// Keeps the turn whose files the directory holds, packed as a build packs what it read and
+// wrote.
+inline bool KeepWrittenTurn(int year, std::string* problem) {
+  std::string packed[3];
+  for (int i = 0; i < 3; ++i) GzipBytes(ReadFile(KeptFiles[i]), packed[i]);
+  return KeepTurn(year, packed, problem);
 }
 
 }  // namespace zdtest
