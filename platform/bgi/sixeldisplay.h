@@ -16,7 +16,7 @@ enum class PictureKind {
 
 enum class SixelStart {
   Shown,     // the terminal shows the frame
-  NoSixel,   // not a terminal, or one that shows no sixel pictures (or says too little)
+  NoSixel,   // not a terminal, or one that shows neither kind of picture (or says too little)
   TooSmall,  // a sixel terminal with too little room for the frame
 };
 
