@@ -607,13 +607,18 @@ Decoded PictureAt(const std::string& text, std::size_t from, std::string* place)
   return Decode(PictureAfter(text, from, place));
 }
 
-// Graphics shown in the terminal: a bar, keys, a click, a second bar, Esc.
-std::string ShownMap() {
-  setenv("ZDH_GRAPHICS", std::getenv("ZDH_TEST_GRAPHICS"), 1);
-  const std::string modes = Terminal_Modes();
+// Graphics started as ZDH_GRAPHICS says; false when they did not start.
+bool StartGraphics(const char* graphics) {
+  setenv("ZDH_GRAPHICS", graphics, 1);
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
-  if (graphresult() != grOk) return "no graphics";
+  return graphresult() == grOk;
+}
+
+// Graphics shown in the terminal: a bar, keys, a click, a second bar, Esc.
+std::string ShownMap() {
+  const std::string modes = Terminal_Modes();
+  if (!StartGraphics(std::getenv("ZDH_TEST_GRAPHICS"))) return "no graphics";
   if (*std::getenv("ZDH_TEST_EGA")) setgraphmode(VGAMED);
   MouseRegs r;
   r.ax = 0;
@@ -730,10 +735,7 @@ TEST(SixelStart, ShowsTheFrameSendsOnlyWhatChangedAndTakesKeysAndClicks) {
 
 // A map run whose terminal is resized: a key d draws, q ends it.
 std::string ResizedMap() {
-  setenv("ZDH_GRAPHICS", "sixel", 1);
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  if (graphresult() != grOk) return "no graphics";
+  if (!StartGraphics("sixel")) return "no graphics";
   setfillstyle(SOLID_FILL, LIGHTRED);
   bar(10, 10, 100, 50);
   std::string out = "keys";
@@ -790,10 +792,7 @@ TEST(SixelStart, AResizeFitsTheFrameAgainOrSaysHowLargeTheTerminalMustBe) {
 // Graphics with a pointer grain of ZDH_TEST_GRAIN pixels: the result and the size needed; then
 // keys until q.
 std::string GrainedMap() {
-  setenv("ZDH_GRAPHICS", "sixel", 1);
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  if (graphresult() != grOk) return "no graphics";
+  if (!StartGraphics("sixel")) return "no graphics";
   const int grain = std::atoi(std::getenv("ZDH_TEST_GRAIN"));
   const int result = setpointergrain(grain, grain);
   int columns = 0, rows = 0;
@@ -845,10 +844,7 @@ TEST(SixelStart, AMouseByCellGetsTheFrameLargeEnoughForTheGrain) {
 
 // Kitty's pictures, each drawn after a key: a bar in another place each time; q ends it.
 std::string ManyKittyPictures() {
-  setenv("ZDH_GRAPHICS", "kitty", 1);
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  if (graphresult() != grOk) return "no graphics";
+  if (!StartGraphics("kitty")) return "no graphics";
   int pictures = 0;
   for (; getch() != 'q'; ++pictures) {
     setfillstyle(SOLID_FILL, 1 + pictures % 15);
@@ -892,10 +888,7 @@ TEST(KittyStart, ThePicturesTheTerminalKeepsAreReplacedByTheWholeFrameNowAndThen
 // A map run whose terminal hangs up (the program itself lives on, as one that handles SIGHUP).
 std::string HungUpMap() {
   signal(SIGHUP, SIG_IGN);
-  setenv("ZDH_GRAPHICS", "sixel", 1);
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  if (graphresult() != grOk) return "no graphics";
+  if (!StartGraphics("sixel")) return "no graphics";
   bar(0, 0, 10, 10);
   std::string out = "keys";
   for (int i = 0; i < 2; ++i) out += " " + std::to_string(getch());
