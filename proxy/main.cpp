@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "listener.h"
 #include "modes.h"
 #include "options.h"
+#include "password.h"
 #include "signals.h"
+#include "ssh.h"
 #include "telnet.h"
 
 using namespace zdproxy;
@@ -23,7 +26,7 @@ int main(int argc, char** argv) {
   Options options;
   std::string error;
   if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
-    std::fprintf(stderr, "zdhproxy: %s\n(zdhproxy --help for usage)\n", error.c_str());
+    std::fprintf(stderr, "zdhproxy: %s\n%s(zdhproxy --help for more)\n", error.c_str(), kUsageLines);
     return kBadCommandLine;
   }
   if (options.help) {
@@ -57,19 +60,41 @@ int main(int argc, char** argv) {
     return kNoSetup;
   }
 
-  std::fprintf(stderr, "zdhproxy: calling %s:%s ...\n", options.host.c_str(), options.port.c_str());
-  int fd = ConnectTcp(options.host, options.port, kConnectTimeoutMs, &error);
-  if (fd < 0) {
-    std::fprintf(stderr, "zdhproxy: cannot reach the BBS at %s:%s: %s\n", options.host.c_str(),
-                 options.port.c_str(), error.c_str());
-    if (listenFd >= 0) ::close(listenFd);
-    return kUnreachable;
+  // One password for the whole call, whoever asks for it first.
+  CallPassword password(options.passwordCommand);
+  const std::string call = CallName(options);
+  std::fprintf(stderr, "zdhproxy: calling %s ...\n", call.c_str());
+  std::unique_ptr<BbsConnection> connection;
+  if (options.way == Options::Way::Ssh) {
+    SshCall ssh;
+    ssh.user = options.user;
+    ssh.host = options.host;
+    ssh.port = options.port;
+    ssh.knownHosts = options.knownHosts.empty() ? DefaultKnownHosts() : options.knownHosts;
+    int status = 0;
+    connection = SshConnection::Call(ssh, password, &status, &error);
+    if (!connection) {
+      if (status == kUnreachable)
+        std::fprintf(stderr, "zdhproxy: cannot reach the BBS at %s: %s\n", call.c_str(), error.c_str());
+      else
+        std::fprintf(stderr, "zdhproxy: %s: %s\n", call.c_str(), error.c_str());
+      if (listenFd >= 0) ::close(listenFd);
+      return status;
+    }
+  } else {
+    int fd = ConnectTcp(options.host, options.port, kConnectTimeoutMs, &error);
+    if (fd < 0) {
+      std::fprintf(stderr, "zdhproxy: cannot reach the BBS at %s: %s\n", call.c_str(), error.c_str());
+      if (listenFd >= 0) ::close(listenFd);
+      return kUnreachable;
+    }
+    connection = std::make_unique<TelnetConnection>(fd, TelnetConnection::Side::Client);
   }
-  TelnetConnection bbs(fd, TelnetConnection::Side::Client);
+  BbsConnection& bbs = *connection;
 
   int status;
   if (listenFd >= 0) {
-    std::printf("zdhproxy: connected to %s:%s.\n", options.host.c_str(), options.port.c_str());
+    std::printf("zdhproxy: connected to %s.\n", call.c_str());
     std::printf("zdhproxy: point your BBS client at %s port %d (telnet).\n",
                 options.bindAddress.find(':') != std::string::npos ? ("[" + options.bindAddress + "]").c_str()
                                                                    : options.bindAddress.c_str(),

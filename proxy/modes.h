@@ -2,6 +2,7 @@
 // driver's line and the player's side. Each returns the program's exit status.
 #pragma once
 
+#include "bbsconnection.h"
 #include "driverline.h"
 #include "options.h"
 #include "signals.h"
@@ -16,12 +17,14 @@ constexpr int kBadCommandLine = 2;
 constexpr int kNoSetup = 3;       // the line or the listening socket could not be made
 constexpr int kBbsHungUp = 4;     // the BBS closed the connection
 constexpr int kStopped = 5;       // ended by a signal
+constexpr int kHostKeyRefused = 6;  // SSH: the BBS's host key is not known (and not accepted) or has changed
+constexpr int kLoginRefused = 7;    // SSH: the BBS did not let the player in (or no password could be had)
 
 // Terminal mode: this terminal shows the BBS; the command key opens the helper's menu.
-int RunTerminalMode(const Options& options, TelnetConnection& bbs, DriverLine& line, SignalPipe& signals);
+int RunTerminalMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals);
 
 // Relay mode: the player's own BBS client connects to `listenFd`.
-int RunRelayMode(const Options& options, TelnetConnection& bbs, DriverLine& line, SignalPipe& signals,
+int RunRelayMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals,
                  int listenFd);
 
 // The gateway's own notices, as a line of their own in the BBS's screen.

@@ -5,12 +5,22 @@
 
 namespace zdproxy {
 
+#define ZDH_USAGE_LINES                                                                            \
+  "Usage: zdhproxy [--listen PORT [--bind ADDRESS]] [--command-key ^X]\n"                        \
+  "                [--known-hosts FILE] [--password-command CMD] BBS\n"                           \
+  "  or:  zdhproxy --help | --version\n"
+
+const char* const kUsageLines = ZDH_USAGE_LINES;
+
 const char* const kUsage =
-    "Usage: zdhproxy [--listen PORT [--bind ADDRESS]] [--command-key ^X] HOST[:PORT]\n"
-    "  or:  zdhproxy --help | --version\n"
-    "Call a telnet BBS (port 23 unless given) and hand its line to the helper: this\n"
-    "terminal shows the BBS, and the command key (Ctrl-] unless changed) opens the\n"
-    "helper's menu: i input phase, o output phase, p planner, q hang up and quit.\n"
+    ZDH_USAGE_LINES
+    "Call a BBS and hand its line to the helper: this terminal shows the BBS, and the\n"
+    "command key (Ctrl-] unless changed) opens the helper's menu: i input phase,\n"
+    "o output phase, p planner, q hang up and quit.\n"
+    "\n"
+    "BBS is one of:\n"
+    "  HOST[:PORT], telnet://HOST[:PORT]   by telnet (port 23 unless given)\n"
+    "  ssh://USER@HOST[:PORT]              by SSH (port 22 unless given)\n"
     "\n"
     "  --listen PORT       relay mode: your own BBS client connects to 127.0.0.1:PORT\n"
     "                      (0 picks a free port); zdhin and zdhout attach from another\n"
@@ -18,11 +28,21 @@ const char* const kUsage =
     "  --bind ADDRESS      listen on ADDRESS instead of 127.0.0.1 (anyone who reaches\n"
     "                      it can use your BBS connection)\n"
     "  --command-key ^X    the command key: ^ and a letter, or one of @[\\]^_\n"
+    "  --known-hosts FILE  SSH: the host keys checked and added to (default\n"
+    "                      $HOME/.ssh/known_hosts)\n"
+    "  --password-command CMD\n"
+    "                      the call's password is the first line CMD prints (run by\n"
+    "                      /bin/sh); without it the password is asked at the terminal\n"
     "  --help              display this help and exit\n"
     "  --version           output version information and exit\n"
     "\n"
+    "SSH: an unknown host key is shown by its SHA256 fingerprint and added when you\n"
+    "answer yes (with no terminal the call is refused); a changed key is always\n"
+    "refused. The login tries your SSH agent and keys, then the password. The\n"
+    "password is never taken from the command line and never written anywhere.\n"
+    "\n"
     "The helper's programs (zdhinout, zdhelp) are found beside zdhproxy or on PATH and\n"
-    "get ZDH_COM1 to ZDH_COM4 set to the gateway's line. No password is kept.\n"
+    "get ZDH_COM1 to ZDH_COM4 set to the gateway's line.\n"
     "\n"
     "Exit status:\n"
     "  0  you hung up\n"
@@ -30,7 +50,11 @@ const char* const kUsage =
     "  2  a wrong command line\n"
     "  3  the helper's line or the listening port could not be made\n"
     "  4  the BBS hung up\n"
-    "  5  stopped by a signal\n";
+    "  5  stopped by a signal\n"
+    "  6  SSH: the BBS's host key is unknown and was not accepted, or has changed\n"
+    "  7  SSH: the login was refused, or no password could be had\n";
+
+#undef ZDH_USAGE_LINES
 
 namespace {
 
@@ -94,7 +118,44 @@ bool SplitHost(const std::string& target, Options& o, std::string* error) {
   return true;
 }
 
+// telnet://HOST[:PORT], ssh://[USER@]HOST[:PORT] or HOST[:PORT] (telnet).
+bool SplitTarget(const std::string& target, Options& o, std::string* error) {
+  std::string rest = target;
+  std::size_t scheme = rest.find("://");
+  if (scheme != std::string::npos) {
+    std::string way = rest.substr(0, scheme);
+    rest = rest.substr(scheme + 3);
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    if (way == "ssh") {
+      o.way = Options::Way::Ssh;
+      o.port = "22";
+      if (std::size_t at = rest.rfind('@'); at != std::string::npos) {
+        o.user = rest.substr(0, at);
+        rest = rest.substr(at + 1);
+        if (o.user.empty()) {
+          *error = "no user before @ in " + target;
+          return false;
+        }
+      }
+    } else if (way != "telnet") {
+      *error = "the gateway calls by telnet:// or ssh://, not " + way + "://";
+      return false;
+    }
+  }
+  if (rest.find('/') != std::string::npos || rest.find('@') != std::string::npos) {
+    *error = "not a BBS address: " + target;
+    return false;
+  }
+  return SplitHost(rest, o, error);
+}
+
 }  // namespace
+
+std::string CallName(const Options& o) {
+  std::string host = o.host.find(':') != std::string::npos ? "[" + o.host + "]" : o.host;
+  if (o.way == Options::Way::Telnet) return host + ":" + o.port;
+  return "ssh://" + (o.user.empty() ? "" : o.user + "@") + host + (o.port == "22" ? "" : ":" + o.port);
+}
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string* error) {
   std::string target;
@@ -136,6 +197,24 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
         *error = "--command-key takes ^ and a letter (or one of @[\\]^_), not " + v;
         return false;
       }
+    } else if (a == "--known-hosts") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        *error = "--known-hosts needs a file";
+        return false;
+      }
+      o.knownHosts = v;
+    } else if (a == "--password-command") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        *error = "--password-command needs a command";
+        return false;
+      }
+      o.passwordCommand = v;
+    } else if (a == "--password") {
+      *error = "no password on the command line (others can read it there): use --password-command CMD, or "
+               "be asked at the terminal";
+      return false;
     } else if (!a.empty() && a[0] == '-') {
       *error = "unknown option " + a;
       return false;
@@ -152,10 +231,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
     return false;
   }
   if (target.empty()) {
-    *error = "which BBS? give HOST[:PORT]";
+    *error = "which BBS? give HOST[:PORT] or ssh://USER@HOST[:PORT]";
     return false;
   }
-  return SplitHost(target, o, error);
+  if (!SplitTarget(target, o, error)) return false;
+  if (!o.knownHosts.empty() && o.way != Options::Way::Ssh) {
+    *error = "--known-hosts goes with an ssh:// call";
+    return false;
+  }
+  return true;
 }
 
 std::string KeyName(unsigned char key) {

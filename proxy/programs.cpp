@@ -44,7 +44,7 @@ std::string FindProgram(const std::string& name) {
 }
 
 pid_t StartProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-                   std::string* error) {
+                   std::string* error, const ChildStdio& stdio) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
@@ -69,8 +69,14 @@ pid_t StartProgram(const std::vector<std::string>& argv, const std::vector<std::
   posix_spawnattr_setsigdefault(&attr, &all);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  const int targets[3] = {0, 1, 2}, sources[3] = {stdio.in, stdio.out, stdio.err};
+  for (int k = 0; k < 3; ++k)
+    if (sources[k] >= 0) posix_spawn_file_actions_adddup2(&files, sources[k], targets[k]);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, args[0], nullptr, &attr, args.data(), envp.data());
+  int rc = posix_spawn(&pid, args[0], &files, &attr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) {
     *error = argv[0] + ": " + std::strerror(rc);

@@ -13,10 +13,15 @@ namespace zdproxy {
 // The program's path, or an empty string when it is nowhere to be found.
 std::string FindProgram(const std::string& name);
 
+// The child's standard input, output and error: a descriptor each, -1 for the gateway's own.
+struct ChildStdio {
+  int in = -1, out = -1, err = -1;
+};
+
 // Starts `argv` (argv[0] a path) with `extraEnv` ("NAME=value") added to the environment.
 // Returns the child's process id, or -1 with the reason in *error.
 pid_t StartProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-                   std::string* error);
+                   std::string* error, const ChildStdio& stdio = {});
 
 // The environment that gives the driver the gateway's line, whichever COM port CONFIG.ZDH names.
 std::vector<std::string> LineEnvironment(const std::string& lineName);

@@ -31,7 +31,7 @@ const char* const kUnknownUser =
 
 class RelayMode {
  public:
-  RelayMode(const Options& o, TelnetConnection& bbs, DriverLine& line, SignalPipe& signals, int listenFd)
+  RelayMode(const Options& o, BbsConnection& bbs, DriverLine& line, SignalPipe& signals, int listenFd)
       : options_(o), bbs_(bbs), line_(line), signals_(signals), listenFd_(listenFd),
         ownUserOnly_(IsLoopback(o.bindAddress)) {}
 
@@ -191,7 +191,7 @@ class RelayMode {
   static constexpr const char* kTyping = "The helper is typing to the BBS; your keys are held until it is done.";
 
   const Options& options_;
-  TelnetConnection& bbs_;
+  BbsConnection& bbs_;
   DriverLine& line_;
   SignalPipe& signals_;
   int listenFd_;
@@ -204,7 +204,7 @@ class RelayMode {
 
 }  // namespace
 
-int RunRelayMode(const Options& options, TelnetConnection& bbs, DriverLine& line, SignalPipe& signals,
+int RunRelayMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals,
                  int listenFd) {
   RelayMode mode(options, bbs, line, signals, listenFd);
   return mode.Run();

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "bbsconnection.h"
 #include "compressionfilter.h"
 
 struct telnet_t;
@@ -17,26 +18,26 @@ union telnet_event_t;
 
 namespace zdproxy {
 
-class TelnetConnection {
+class TelnetConnection : public BbsConnection {
  public:
   enum class Side { Client, Server };
 
   // Takes over the connected socket `fd` and opens the negotiation.
   TelnetConnection(int fd, Side side);
-  ~TelnetConnection();
+  ~TelnetConnection() override;
   TelnetConnection(const TelnetConnection&) = delete;
   TelnetConnection& operator=(const TelnetConnection&) = delete;
 
-  int Fd() const { return fd_; }
-  bool IsOpen() const { return fd_ >= 0; }
+  int Fd() const override { return fd_; }
+  bool IsOpen() const override { return fd_ >= 0; }
 
   // Reads what waits on the socket and appends its data bytes to *data. False once the peer
   // has gone (the socket is then closed).
-  bool Receive(std::string* data);
+  bool Receive(std::string* data) override;
   // Sends data bytes. Without binary transmission agreed, CR goes out as CR NUL.
-  void Send(std::string_view bytes);
+  void Send(std::string_view bytes) override;
   // Client side: the window size, sent now and whenever the BBS asks for it.
-  void SetWindowSize(int columns, int rows);
+  void SetWindowSize(int columns, int rows) override;
   // Server side: called when the peer tells its window size.
   std::function<void(int columns, int rows)> onWindowSize;
 
@@ -46,7 +47,7 @@ class TelnetConnection {
   bool PeerEchoes() const { return peerEchoes_; }
 
   // Closes the connection now.
-  void Close();
+  void Close() override;
 
  private:
   static void OnEvent(telnet_t* t, telnet_event_t* ev, void* self);

@@ -45,7 +45,7 @@ void WriteOut(const std::string& bytes) {
 
 class TerminalMode {
  public:
-  TerminalMode(const Options& o, TelnetConnection& bbs, DriverLine& line, SignalPipe& signals)
+  TerminalMode(const Options& o, BbsConnection& bbs, DriverLine& line, SignalPipe& signals)
       : options_(o), bbs_(bbs), line_(line), signals_(signals), screen_(dosplat::HostTerminalIsUtf8()),
         keys_(dosplat::HostTerminalIsUtf8()) {}
 
@@ -57,7 +57,7 @@ class TerminalMode {
     // The BBS's first clear-screen wipes the notice below; the window's title keeps the key.
     if (terminal_.IsTerminal())
       WriteOut("\x1b]2;zdhproxy " + options_.host + " - " + KeyName(options_.commandKey) + " for the helper's menu\x07");
-    WriteOut(Notice("Connected to " + options_.host + ":" + options_.port + ". " + KeyName(options_.commandKey) +
+    WriteOut(Notice("Connected to " + CallName(options_) + ". " + KeyName(options_.commandKey) +
                     " opens the helper's menu."));
     WriteOut("[zdhproxy] A helper started in another terminal reaches the line with:\r\nexport ZDH_COM2=" +
              line_.Name() + "\r\n");
@@ -297,7 +297,7 @@ class TerminalMode {
   }
 
   const Options& options_;
-  TelnetConnection& bbs_;
+  BbsConnection& bbs_;
   DriverLine& line_;
   SignalPipe& signals_;
   PlayerTerminal terminal_;
@@ -314,7 +314,7 @@ class TerminalMode {
 
 }  // namespace
 
-int RunTerminalMode(const Options& options, TelnetConnection& bbs, DriverLine& line, SignalPipe& signals) {
+int RunTerminalMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals) {
   TerminalMode mode(options, bbs, line, signals);
   return mode.Run();
 }

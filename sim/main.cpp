@@ -1,5 +1,6 @@
 // zdsim: the simulated game that plays the BBS side.
 #include <cmath>
+#include <memory>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +39,7 @@ Commands:
       defaults: --seed 1 --size 27 --planets 20 --fleets 8 --starbases 3
                 --empires 5 --year 3012
   zdsim serve STATE (--stdio | --pty | --unix PATH | --tcp PORT)
-                  [--transcript FILE] [switch...]
+                  [--telnet | --bbs] [--transcript FILE] [switch...]
       play a session (or --sessions N); the state file is rewritten after every order.
       --stdio        standard input and output (a terminal is put in raw mode)
       --pty          create a pty and print its slave path alone on the first line
@@ -48,6 +49,8 @@ Commands:
       --telnet       with --unix or --tcp: a telnet BBS (it negotiates as a BBS does, shows
                      its banner and logon, and opens the door from its menu, as often as
                      the caller asks; G says goodbye)
+      --bbs          the same BBS without telnet negotiation (e.g. --stdio --bbs behind an
+                     SSH server's ForceCommand)
       --transcript FILE   record every received chunk: "<ms> <escaped bytes>" per line
       --sessions N   serve N sessions one after the other on the same pty or socket
                      (0: until killed), the state file read again for each; default 1
@@ -134,7 +137,7 @@ int CmdServe(const std::vector<std::string>& a) {
   if (a.size() < 2) Usage("serve needs a STATE file");
   std::string path = a[1], mode, where, transcript;
   long tcpPort = -1, sessions = 1;
-  bool telnet = false;
+  bool telnet = false, bbsOnly = false;
   Switches sw;
   for (size_t i = 2; i < a.size(); ++i) {
     const std::string& k = a[i];
@@ -143,6 +146,7 @@ int CmdServe(const std::vector<std::string>& a) {
     else if (k == "--tcp") { mode = k; tcpPort = Number(a, i); }
     else if (k == "--transcript") transcript = Text(a, i);
     else if (k == "--telnet") telnet = true;
+    else if (k == "--bbs") bbsOnly = true;
     else if (k == "--sessions") sessions = Number(a, i);
     else if (k == "--view-first") sw.viewFirst = true;
     else if (k == "--notices") {
@@ -180,6 +184,7 @@ int CmdServe(const std::vector<std::string>& a) {
   if (mode.empty()) Usage("serve needs one of --stdio, --pty, --unix PATH, --tcp PORT");
   if (mode == "--tcp" && (tcpPort < 0 || tcpPort > 65535)) Usage("--tcp takes a port 0 to 65535");
   if (telnet && mode != "--tcp" && mode != "--unix") Usage("--telnet goes with --tcp or --unix");
+  if (telnet && bbsOnly) Usage("--telnet is a BBS already: --bbs goes without it");
 
   LoadState(path);  // a bad state file is reported before anything listens
   Transcript t;
@@ -206,20 +211,35 @@ int CmdServe(const std::vector<std::string>& a) {
       pollfd p{l.in, POLLIN, 0};
       while (::poll(&p, 1, -1) < 0 && errno == EINTR) {}
     }
-    if (telnet) {
+    if (telnet || bbsOnly) {
       // A call to the BBS: the door is opened from its menu, each time a session of its own.
-      TelnetPort port(l.in, transcript.empty() ? nullptr : &t);
-      port.Negotiate(3000);
-      Bbs bbs(path, sw, port, transcript.empty() ? nullptr : &t);
+      std::unique_ptr<TelnetPort> telnetPort;
+      std::unique_ptr<FdPort> plainPort;
+      Port* port;
+      if (telnet) {
+        telnetPort = std::make_unique<TelnetPort>(l.in, transcript.empty() ? nullptr : &t);
+        telnetPort->Negotiate(3000);
+        port = telnetPort.get();
+      } else {
+        plainPort = std::make_unique<FdPort>(l.in, l.out, transcript.empty() ? nullptr : &t);
+        if (l.hold >= 0) {
+          plainPort->CloseOnFirstByte(l.hold);
+          l.hold = -1;
+        }
+        port = plainPort.get();
+      }
+      Bbs bbs(path, sw, *port, transcript.empty() ? nullptr : &t);
       end = bbs.Run();
       const char* why = end == Session::End::Left ? "said goodbye" : end == Session::End::Dropped ? "line dropped" : "line closed";
       t.Note(std::string("call ended: ") + why);
       std::fprintf(stderr, "zdsim: call %ld ended: %s\n", k + 1, why);
-      if (end == Session::End::Left) {
+      if (end == Session::End::Left && l.listenFd >= 0) {
         ::shutdown(l.out, SHUT_WR);
-        port.Linger(3000);
+        if (telnetPort) telnetPort->Linger(3000);
+        else plainPort->Linger(3000);
       }
       EndConnection(l);
+      if (mode == "--stdio") break;
       continue;
     }
     State s = LoadState(path);  // changes made to the file between sessions count

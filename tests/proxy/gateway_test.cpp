@@ -659,6 +659,9 @@ TEST(Gateway, ClearMessagesAndStatusesWhenItCannotStart) {
       {{"no-such-host.invalid"}, 1, "zdhproxy: cannot reach the BBS at no-such-host.invalid:23"},
       {{}, 2, "zdhproxy: which BBS? give HOST[:PORT]"},
       {{"--listen", "99999", "h"}, 2, "--listen takes a port"},
+      {{"--frobnicate", "h"}, 2, "unknown option --frobnicate\nUsage: zdhproxy ["},
+      {{"ssh://bob@127.0.0.1:" + std::to_string(ClosedPort())}, 1,
+       "zdhproxy: cannot reach the BBS at ssh://bob@127.0.0.1:"},
   };
   for (const Case& c : cases) {
     auto gw = zdtest::StartGateway(c.args);

@@ -17,6 +17,7 @@
 #include "codepage.h"
 #include "compressionfilter.h"
 #include "driverline.h"
+#include "hostkey.h"
 #include "keymap.h"
 #include "options.h"
 #include "peeruser.h"
@@ -146,6 +147,12 @@ TEST(KeyTranslator, ALoneEscapeWaitsForTheFlushAndAPairIsTwoKeys) {
   EXPECT_EQ(raw.Feed("\x82\xFF"), "\x82\xFF");
 }
 
+std::string Shown(const std::vector<std::string>& args) {
+  std::string shown;
+  for (const std::string& a : args) shown += a + " ";
+  return shown;
+}
+
 TEST(Options, CommandLines) {
   struct Case {
     std::vector<std::string> args;
@@ -175,8 +182,7 @@ TEST(Options, CommandLines) {
   };
   for (const Case& c : cases) {
     Options o;
-    std::string error, shown;
-    for (const std::string& a : c.args) shown += a + " ";
+    std::string error, shown = Shown(c.args);
     ASSERT_EQ(ParseOptions(c.args, o, &error), c.ok) << shown << error;
     if (!c.ok) {
       EXPECT_FALSE(error.empty()) << shown;
@@ -192,6 +198,76 @@ TEST(Options, CommandLines) {
   EXPECT_TRUE(IsLoopback("::1"));
   EXPECT_FALSE(IsLoopback("0.0.0.0"));
   EXPECT_FALSE(IsLoopback("192.168.1.2"));
+}
+
+TEST(Options, TelnetOrSshByTheAddress) {
+  using Way = Options::Way;
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    Way way;
+    std::string user, host, port, call;  // call: the name shown; for a refusal, words of the reason
+  } cases[] = {
+      {{"bbs.example.org"}, true, Way::Telnet, "", "bbs.example.org", "23", "bbs.example.org:23"},
+      {{"telnet://bbs.example.org:2323"}, true, Way::Telnet, "", "bbs.example.org", "2323", "bbs.example.org:2323"},
+      {{"telnet://bbs.example.org/"}, true, Way::Telnet, "", "bbs.example.org", "23", "bbs.example.org:23"},
+      {{"ssh://bob@bbs.example.org"}, true, Way::Ssh, "bob", "bbs.example.org", "22", "ssh://bob@bbs.example.org"},
+      {{"ssh://bob@bbs.example.org:2222"}, true, Way::Ssh, "bob", "bbs.example.org", "2222",
+       "ssh://bob@bbs.example.org:2222"},
+      {{"ssh://bob@[::1]:2222"}, true, Way::Ssh, "bob", "::1", "2222", "ssh://bob@[::1]:2222"},
+      {{"ssh://bbs.example.org"}, true, Way::Ssh, "", "bbs.example.org", "22", "ssh://bbs.example.org"},
+      {{"--known-hosts", "/tmp/kh", "ssh://a@h"}, true, Way::Ssh, "a", "h", "22", "ssh://a@h"},
+      {{"--password-command", "pass show bbs", "h"}, true, Way::Telnet, "", "h", "23", "h:23"},
+      {{"ssh://@h"}, false, Way::Ssh, "", "", "", "no user"},
+      {{"ssh://a@h:0"}, false, Way::Ssh, "", "", "", "not a port"},
+      {{"ssh://a@"}, false, Way::Ssh, "", "", "", "no host"},
+      {{"http://h"}, false, Way::Telnet, "", "", "", "not http://"},
+      {{"h/path"}, false, Way::Telnet, "", "", "", "not a BBS address"},
+      {{"--known-hosts", "/tmp/kh", "h"}, false, Way::Telnet, "", "", "", "goes with an ssh://"},
+      {{"--password", "sesame", "ssh://a@h"}, false, Way::Telnet, "", "", "", "no password on the command line"},
+      {{"--password-command"}, false, Way::Telnet, "", "", "", "needs a value"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error, shown = Shown(c.args);
+    ASSERT_EQ(ParseOptions(c.args, o, &error), c.ok) << shown << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find(c.call), std::string::npos) << shown << error;
+      continue;
+    }
+    EXPECT_EQ(o.way, c.way) << shown;
+    EXPECT_EQ(o.user, c.user) << shown;
+    EXPECT_EQ(o.host, c.host) << shown;
+    EXPECT_EQ(o.port, c.port) << shown;
+    EXPECT_EQ(CallName(o), c.call) << shown;
+  }
+}
+
+// The line OpenSSH would name for a changed key: the host's entry of the key's type first.
+TEST(KnownHosts, TheLineOfTheKeyOnRecord) {
+  const std::string ed = "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIFmwtLCIUqwXwppbEAc8fsRGjr6L3moW6Ha+U0YcletH";
+  const std::string ec =
+      "ecdsa-sha2-nistp256 AAAAE2VjZHNhLXNoYTItbmlzdHAyNTYAAAAIbmlzdHAyNTYAAABBBOEqkLS4a0KCX5wrgUpxFX6W109nlrh/"
+      "S0hqlYnWlcSpwegEL7bi+V2mjsmK6leHfX9yNyMt77xMnpyaKlOyfz0=";
+  char path[] = "/tmp/zdknownXXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string text = "# my BBSes\n"
+                           "\n"
+                           "bbs.example.org " + ed + "\n"
+                           "[127.0.0.1]:2222 " + ec + "\n"
+                           "|1|3l2G+eiXo2MJg2WHWuvDXEHIv+0=|VChp2b6e0CIzE3C3CNEmZGQlmPI= " + ed + "\n"
+                           "@revoked [127.0.0.1]:2222 " + ed + "\n";
+  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fd);
+  const std::string f = path;
+  EXPECT_EQ(KnownHostsLine(f, "bbs.example.org", "ssh-ed25519"), f + ":3");
+  EXPECT_EQ(KnownHostsLine(f, "[127.0.0.1]:2222", "ssh-ed25519"), f + ":5");  // the hashed entry
+  EXPECT_EQ(KnownHostsLine(f, "[127.0.0.1]:2222", "ecdsa-sha2-nistp256"), f + ":4");
+  EXPECT_EQ(KnownHostsLine(f, "[127.0.0.1]:2222", "ssh-rsa"), f + ":4");  // another type: the first
+  EXPECT_EQ(KnownHostsLine(f, "127.0.0.1", "ssh-ed25519"), "");           // port 22 is another host
+  EXPECT_EQ(KnownHostsLine(f + ".none", "bbs.example.org", "ssh-ed25519"), "");
+  unlink(path);
 }
 
 // ---- compression, never agreed ---------------------------------------------------------

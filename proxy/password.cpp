@@ -1,0 +1,220 @@
+#include "password.h"
+
+#include <fcntl.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "programs.h"
+
+namespace zdproxy {
+
+namespace {
+
+constexpr std::size_t kPage = 4096;
+char g_none[1] = {0};
+
+void WriteAll(int fd, const std::string& text) {
+  for (std::size_t done = 0; done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// On the terminal, or on standard error when the terminal was opened for reading only.
+void Show(int fd, const std::string& text) {
+  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) WriteAll(2, text);
+}
+
+// One byte from `fd`, through interruptions; false at the end or on an error.
+bool ReadByte(int fd, char* c) {
+  for (;;) {
+    ssize_t n = ::read(fd, c, 1);
+    if (n == 1) return true;
+    if (n < 0 && errno == EINTR) continue;
+    return false;
+  }
+}
+
+}  // namespace
+
+// No core file and no ptrace by the player's other processes; the programs the gateway starts
+// are dumpable again from their exec on (the core size limit is theirs, untouched).
+void MakeUndumpable() { ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
+
+Secret::Secret() {
+  MakeUndumpable();
+  void* page = ::mmap(nullptr, kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (page == MAP_FAILED) {
+    data_ = g_none;
+    return;
+  }
+  ::madvise(page, kPage, MADV_DONTDUMP);
+  ::madvise(page, kPage, MADV_DONTFORK);
+  ::mlock(page, kPage);  // without the privilege to lock, the page may still be swapped: best effort
+  data_ = static_cast<char*>(page);
+  data_[0] = 0;
+}
+
+Secret::~Secret() {
+  if (data_ == g_none) return;
+  Wipe();
+  ::munlock(data_, kPage);
+  ::munmap(data_, kPage);
+}
+
+bool Secret::Append(char c) {
+  if (data_ == g_none || size_ >= kMaxSize) return false;
+  data_[size_++] = c;
+  data_[size_] = 0;
+  return true;
+}
+
+void Secret::DropLast() {
+  if (size_ > 0) data_[--size_] = 0;
+}
+
+void Secret::Wipe() {
+  if (data_ == g_none) return;
+  ::explicit_bzero(data_, kMaxSize + 1);
+  size_ = 0;
+}
+
+bool AskSecret(int fd, const std::string& prompt, Secret* out, std::string* why, bool echo) {
+  out->Wipe();
+  termios found{};
+  if (!::isatty(fd) || ::tcgetattr(fd, &found) != 0) {
+    *why = "there is no terminal to ask at";
+    return false;
+  }
+  termios quiet = found;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
+  quiet.c_cc[VMIN] = 1;
+  quiet.c_cc[VTIME] = 0;
+  ::tcsetattr(fd, TCSANOW, &quiet);
+  Show(fd, prompt);
+
+  bool ok = false, tooLong = false;
+  char c = 0;
+  *why = "the terminal went away at the prompt";
+  while (ReadByte(fd, &c)) {
+    if (c == '\r' || c == '\n') {
+      ok = !tooLong;
+      if (tooLong) *why = "the password is longer than " + std::to_string(Secret::kMaxSize) + " bytes";
+      break;
+    }
+    if (c == 0x03 || (c == 0x04 && out->empty())) {
+      *why = "no password was given at the prompt";
+      break;
+    }
+    if (c == 0x7F || c == 0x08) {
+      if (echo && !out->empty()) Show(fd, "\b \b");
+      out->DropLast();
+    } else if (c == 0x15) {
+      if (echo) Show(fd, std::string(out->size(), '\b') + std::string(out->size(), ' ') + std::string(out->size(), '\b'));
+      out->Wipe();
+      tooLong = false;
+    } else if (!out->Append(c)) {
+      tooLong = true;
+    } else if (echo && static_cast<unsigned char>(c) >= 0x20) {
+      Show(fd, std::string(1, c));
+    }
+  }
+  c = 0;
+  ::tcsetattr(fd, TCSADRAIN, &found);
+  Show(fd, "\r\n");
+  if (!ok) out->Wipe();
+  return ok;
+}
+
+bool SecretFromCommand(const std::string& command, Secret* out, std::string* why) {
+  out->Wipe();
+  const std::string name = "the password command (" + command + ")";
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    *why = name + " cannot be started: " + std::strerror(errno);
+    return false;
+  }
+  ChildStdio stdio;
+  stdio.out = fds[1];
+  std::string error;
+  pid_t pid = StartProgram({"/bin/sh", "-c", command}, {}, &error, stdio);
+  ::close(fds[1]);
+  if (pid < 0) {
+    ::close(fds[0]);
+    *why = name + " cannot be started: " + error;
+    return false;
+  }
+
+  // The first line into the secret; the rest read to its end (so the command is not cut off
+  // by a broken pipe) and wiped.
+  bool lineEnded = false, tooLong = false, anything = false;
+  char c = 0;
+  while (ReadByte(fds[0], &c)) {
+    anything = true;
+    if (lineEnded) continue;
+    if (c == '\n') {
+      lineEnded = true;
+    } else if (!out->Append(c)) {
+      tooLong = true;
+      lineEnded = true;
+    }
+  }
+  c = 0;
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!out->empty() && out->view().back() == '\r') out->DropLast();
+
+  if (WIFSIGNALED(status)) {
+    *why = name + " was killed by signal " + std::to_string(WTERMSIG(status));
+  } else if (WEXITSTATUS(status) != 0) {
+    *why = name + " failed with status " + std::to_string(WEXITSTATUS(status));
+  } else if (tooLong) {
+    *why = name + " printed a line longer than " + std::to_string(Secret::kMaxSize) + " bytes";
+  } else if (!anything) {
+    *why = name + " printed nothing";
+  } else if (out->empty()) {
+    *why = name + " printed an empty first line";
+  } else {
+    return true;
+  }
+  out->Wipe();
+  return false;
+}
+
+CallPassword::CallPassword(std::string command, int terminalFd)
+    : command_(std::move(command)), terminalFd_(terminalFd) {}
+
+const Secret* CallPassword::Get(const std::string& prompt, std::string* why) {
+  if (have_) return &secret_;
+  if (!command_.empty()) {
+    if (refused_) {
+      *why = "the password from the password command (" + command_ + ") was refused";
+      return nullptr;
+    }
+    have_ = SecretFromCommand(command_, &secret_, why);
+  } else {
+    have_ = AskSecret(terminalFd_, prompt, &secret_, why);
+    if (!have_ && !::isatty(terminalFd_))
+      *why = "no password: there is no terminal to ask at and no --password-command";
+  }
+  return have_ ? &secret_ : nullptr;
+}
+
+void CallPassword::Refused() {
+  secret_.Wipe();
+  have_ = false;
+  refused_ = true;
+}
+
+}  // namespace zdproxy
