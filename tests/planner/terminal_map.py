@@ -186,8 +186,9 @@ def case_kitty(screen, run):
         return near(image[2](5 * 24, (19 - 5) * 24 - 8), BROWN)
     at = screen.wait_log(b"m=0;", at, "the whole picture")
     screen.xdotool("mousemove", "1000", "760")
-    shown = screen.wait_screen(brown_at_homeworld, "the map in kitty (Homeworld in brown)")
-    run["shown"] = shown
+    screen.wait_screen(brown_at_homeworld, "the map in kitty (Homeworld in brown)")
+    # The map whole: drawn while it is shown, it may come in more than one picture.
+    run["shown"] = screen.wait_settled(457, 480, "the map settled")
     for _ in range(6):
         screen.click((5 * 24, (19 - 5) * 24 - 8))
         screen.click((457 + 45, 26 * 5 + 13))
