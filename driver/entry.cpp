@@ -10,6 +10,8 @@
 #include "farheap.h"
 #include "gamedirectory.h"
 #include "keyboard.h"
+#include "unattended.h"
+#include "usageerror.h"
 #include "zdhinout.h"
 
 namespace {
@@ -140,7 +142,7 @@ void ExitMsg() {
   textcolor(YELLOW);
   cputs("\r\n\nBe sure to EXIT your DOS shell at this time to \r\n");
   cputs("insure a clean termination of Zephran Dominion. \r\n");
-  if (!BugleHeard()) return;   // nothing to hear: nothing to wait for
+  if (Unattended() || !BugleHeard()) return;  // nobody to hear it, or nothing to hear: no wait
   textcolor(GREEN);
   cputs("\r\nThe bugle call can be terminate by pressing ESC. \r\n\n");
   Bugle();
@@ -159,7 +161,8 @@ int DriverMain(int argc, char** argv) {
     bool json = false;
     for (int i = 2; i < argc; ++i) {
       if (std::strcmp(argv[i], "--json") == 0) json = true;
-      else ErrorExit("Invalid argument for preview.  Only --json may follow it.");
+      else return UsageError("zdhinout preview", "unknown argument", argv[i],
+                             "zdhinout preview [--json]");
     }
     PreviewOrders(json);
     return 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "usageerror.h"
 #include "zdhinout.h"
 
 namespace {
@@ -29,7 +30,9 @@ input phase, zdhout the output phase.
              (zdhout --preview is the same); --json prints one JSON document
   --help     display this help and exit
   --version  output version information and exit
-The phase may be written in capitals; arguments after a phase are ignored.
+The phase may be written in capitals; arguments after a phase are ignored. The
+phases run without a terminal too: keys are then read from standard input, and
+its end answers every question as ESC would.
 
 Files, in the current directory: CONFIG.ZDH (COM port, baud rate, game years),
 INPUT.ZDH, DATABASE.ZDH, REPORT.ZDH; history/YEAR/, the turn of every game
@@ -50,12 +53,18 @@ Environment:
                off: the input phase does not send, in your name, its message
                about the Helper to every other empire in the game years that
                end in 5 (unset or on, the default: it is sent)
+  ZDH_UNATTENDED
+               set by zdhproxy's call script: nobody is at the keyboard, and a
+               wait that hears nothing from the game for that many seconds
+               ends the phase (status 1); no player's own commands, no bugle
 
 Exit status:
   0  the phase ended normally (a turn that could not be kept is a warning)
   1  the serial port could not be opened, the input phase was left with ESC,
-     or a phase was stopped by a hang-up, termination or interrupt signal
-     (the capture or the database closed whole, as after ESC)
+     an unattended wait heard nothing for its timeout, or a phase was stopped
+     by a hang-up, termination or interrupt signal (the capture or the
+     database closed whole, as after ESC)
+  2  an unknown option, or an unknown argument after history or preview
   3  a fatal error, after "Press any key to exit." (a preview whose standard
      input is not a terminal does not wait for the key)
 )";
@@ -71,6 +80,10 @@ int main(int argc, char** argv) {
     std::fputs("zdhinout (Zephran Dominion Helper) " ZDH_VERSION "\n", stdout);
     return 0;
   }
+  // An option the driver does not know; a word that is no phase is the driver's own fault.
+  if (argc >= 2 && argv[1][0] == '-' && argv[1][1] != '\0')
+    return UsageError("zdhinout", "unrecognized option", argv[1],
+                      "zdhinout [input | build | output | history | preview]");
   int status = DriverMain(argc, argv);
   std::fflush(stdout);
   return status;

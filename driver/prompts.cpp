@@ -2,6 +2,7 @@
 #include "prompts.h"
 
 #include "abandon.h"
+#include "unattended.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,11 +39,15 @@ bool EscPressed() {
 bool NextByte(char& c) {
   if (AsyncReceive(&c)) {
     ModemData = c;
+    TextSeen(c);
     return true;
   }
+  CheckSilence();
   IdlePause();
   return false;
 }
+
+std::string Quoted(const char* text) { return std::string("\"") + text + "\""; }
 
 // Every key but ESC goes straight to the game; received text is shown, not matched.
 void PassThrough() {
@@ -76,6 +81,7 @@ void Say(int color, const char* text) {
 int WaitFor(const char* text) { return WaitFor(text, [](char) {}); }
 
 int WaitFor(const char* text, const std::function<void(char)>& seen) {
+  WaitBegins(Quoted(text));
   TextMatch match(text);
   for (;;) {
     if (EscPressed()) return 0;
@@ -112,6 +118,7 @@ int WaitForY(const char* text) {
 }
 
 int LookFor(const char* text1, const char* text2) {
+  WaitBegins(Quoted(text1) + " or " + Quoted(text2));
   TextMatch first(text1), second(text2);
   for (;;) {
     if (EscPressed()) return 0;
@@ -124,7 +131,13 @@ int LookFor(const char* text1, const char* text2) {
 
 int LookForMany(TextList list) {
   std::vector<TextMatch> matches;
-  for (int i = 0; list[i][0]; ++i) matches.emplace_back(list[i]);
+  std::string what;
+  for (int i = 0; list[i][0]; ++i) {
+    matches.emplace_back(list[i]);
+    if (i > 0) what += list[i + 1][0] ? ", " : " or ";
+    what += Quoted(list[i]);
+  }
+  WaitBegins(what);
   for (;;) {
     if (EscPressed()) return 0;
     char c;
@@ -135,6 +148,7 @@ int LookForMany(TextList list) {
 }
 
 int GetNumber(int16_t* number) {
+  WaitBegins("a number");
   NumberReader reader;
   for (;;) {
     if (EscPressed()) return 0;
@@ -150,6 +164,10 @@ int GetNumber(int16_t* number) {
 
 void UserCommands(const char* text) {
   if (text[0]) WaitFor(text);
+  if (Unattended()) {  // nobody to type them
+    Say(LIGHTCYAN, "\r\n\nNobody is at the keyboard: no special commands this time.\r\n");
+    return;
+  }
   Say(LIGHTCYAN, "\r\n\nEnter any special commands you have at this time.  ");
   cputs("\r\nPress ESC now or at the MAIN COMMAND prompt when done.\r\n");
   PassThrough();
@@ -158,6 +176,11 @@ void UserCommands(const char* text) {
 void PassThroughToMainMenu() {
   TextMatch match(ScanString);
   ScanIndex = 0;
+  if (Unattended()) {  // nobody to answer the game: Return takes its default, as in the output phase
+    Say(LIGHTCYAN, "\r\nNobody is at the keyboard: Return answers the game.\r\n");
+    SendString("\r");
+    WaitBegins(Quoted(ScanString));
+  }
   for (;;) {
     if (kbhit()) {
       KbData = getch();

@@ -8,3 +8,4 @@ int FileOutOn = 0;
 int PreviewOn = 0;
 bool ConfigRead = false;
 void (*CloseModemOnError)() = nullptr;
+void (*SilenceCheck)() = nullptr;

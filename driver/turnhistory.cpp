@@ -12,6 +12,7 @@
 #include "keepturn.h"
 #include "readhistory.h"
 #include "turnfiles.h"
+#include "usageerror.h"
 #include "zdhinout.h"
 
 void KeepBuiltTurn() {
@@ -36,9 +37,8 @@ int HistoryCommand(int argc, char** argv) {
       png = argv[++i];
     } else {
       const bool noFile = std::strcmp(argv[i], "--png") == 0;
-      std::fprintf(stderr, "zdhinout history: %s%s\nUsage: zdhinout history [--png FILE]\n",
-                   noFile ? "--png needs a FILE" : "unknown argument ", noFile ? "" : argv[i]);
-      return 3;
+      return UsageError("zdhinout history", noFile ? "--png needs a FILE" : "unknown argument",
+                        noFile ? nullptr : argv[i], "zdhinout history [--png FILE]");
     }
   }
   GameIdentity game;

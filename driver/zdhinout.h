@@ -39,3 +39,6 @@ bool BugleHeard();    // false where no sound can be heard: the call is not wait
 
 // Set by the serial link while the port is open, so that a fatal exit gives the port back.
 extern void (*CloseModemOnError)();
+// Set while a phase runs with nobody at the keyboard: looked at whenever a wait for the game
+// finds nothing to read, the serial layer's wait for the end of an escape sequence included.
+extern void (*SilenceCheck)();

@@ -1,9 +1,13 @@
 #include "helpapp.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
+#include "altkeys.h"
 #include "breakexit.h"
 #include "commands.h"
 #include "conio.h"
@@ -34,6 +38,8 @@ class THelpMenu : public finalcut::FMenu {
 
  protected:
   void onKeyPress(finalcut::FKeyEvent* ev) override {
+    // The menu has the keys while it is open, and after it closed until the focus moves.
+    if (THelpApp* app = THelpApp::Instance(); app && app->OpenEightBitAltMenu(ev)) return;
     if (ev->key() == finalcut::FKey::F1) {
       ev->accept();
       int context = hcNocontext;
@@ -90,8 +96,15 @@ TTurnFiles::TTurnFiles() {
   if (!OpenReptFile()) ErrorExit("Unable to open REPORT.ZDH file for input.");
 }
 
+TTerminalCheck::TTerminalCheck() {
+  if (dosplat::ConsoleIsTerminal()) return;
+  CloseReptFile();
+  std::fputs("zdhelp needs a terminal.\n", stderr);
+  std::exit(NoTerminalStatus);
+}
+
 THelpApp::THelpApp(const int& argc, char* argv[])
-    : TTurnFiles(), finalcut::FApplication(argc, argv) {
+    : TTurnFiles(), TTerminalCheck(), finalcut::FApplication(argc, argv) {
   instance_ = this;
   if (argc > 0 && argv[0]) programPath_ = argv[0];
   UsePlannerTheme();
@@ -109,6 +122,7 @@ THelpApp::THelpApp(const int& argc, char* argv[])
 }
 
 THelpApp::~THelpApp() {
+  AltSendsEscape(false);
   CloseReptFile();
   // A run that ends other than by Quit saves here, and a failure is fatal as before.
   if (!endSettled_) SaveBase();
@@ -259,9 +273,48 @@ void THelpApp::idle() {
   if (heap_) heap_->update();
 }
 
+// The text screen library takes the signals when its terminal starts; a signal from then on
+// would end the planner without its save.
+void THelpApp::initTerminal() {
+  finalcut::FApplication::initTerminal();
+  CatchBreak();
+  AltSendsEscape(true);
+}
+
+bool THelpApp::OpenEightBitAltMenu(finalcut::FKeyEvent* ev) {
+  const char letter = EightBitAltLetter(static_cast<std::uint32_t>(ev->key()));
+  if (!letter) return false;
+  for (finalcut::FMenu* menu : menus_) {
+    finalcut::FMenuItem* title = menu->getItem();
+    if (!title || std::tolower(static_cast<int>(title->getHotkey())) != letter) continue;
+    ev->accept();
+    finalcut::FAccelEvent accel(finalcut::Event::Accelerator, getFocusWidget());
+    title->onAccel(&accel);
+    return true;
+  }
+  return false;
+}
+
+void THelpApp::onKeyPress(finalcut::FKeyEvent* ev) {
+  // Alt and a menu's letter from a terminal that sets the eighth bit: the menu opens as for
+  // the ESC-prefixed form (a focused text field has taken the character before).
+  if (OpenEightBitAltMenu(ev)) return;
+  if (ev->key() != finalcut::FKey::Ctrl_c) {
+    finalcut::FApplication::onKeyPress(ev);
+    return;
+  }
+  ev->accept();
+  // A dialog's fields are not orders until its OK: it is left first, with Esc.
+  auto* window = dynamic_cast<finalcut::FDialog*>(finalcut::FWidget::getActiveWindow());
+  if (window && window->isModal()) return;
+  if (AskYesNo("Quit", "Quit the planner?", "The orders are saved as Quit saves them.")) {
+    TEvent quit{TEvent::evCommand, cmQuit};
+    handleEvent(quit);
+  }
+}
+
 // Every turn of the event loops, the desktop's and each dialog's, looks for Ctrl-Break.
 void THelpApp::processExternalUserEvent() {
-  // The text screen library takes the signals when its terminal starts, in the first turn.
   static bool caught = false;
   if (!caught) CatchBreak();
   caught = true;

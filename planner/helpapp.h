@@ -25,13 +25,22 @@ struct TTurnFiles {
   TTurnFiles();
 };
 
+// Without a terminal the planner says so and ends with NoTerminalStatus, the files untouched.
+constexpr int NoTerminalStatus = 1;
+struct TTerminalCheck {
+  TTerminalCheck();
+};
+
 struct TEvent {
   enum { evNothing = 0, evCommand = 0x100 };
   int what = evNothing;
   int command = 0;
 };
 
-class THelpApp : private TTurnFiles, public finalcut::FApplication, public TOrderScreens {
+class THelpApp : private TTurnFiles,
+                 private TTerminalCheck,
+                 public finalcut::FApplication,
+                 public TOrderScreens {
  public:
   THelpApp(const int& argc, char* argv[]);
   ~THelpApp() override;
@@ -87,6 +96,10 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication, public TOrde
   int StarbaseOrdersScreen(STARBASEDATA* data) override;
   int ChangeRateScreen(char* buffer, std::size_t size) override;
 
+  // Alt and a menu's letter with the eighth bit set (see altkeys.h): opens that menu and takes
+  // the key; false for any other key.
+  bool OpenEightBitAltMenu(finalcut::FKeyEvent* ev);
+
   // F1: the help window for a help context; a second request while it shows is ignored.
   void ShowHelp(int context);
   // The help context of what the player is working with.
@@ -98,6 +111,10 @@ class THelpApp : private TTurnFiles, public finalcut::FApplication, public TOrde
 
  protected:
   void processExternalUserEvent() override;
+  // The text screen's start, after which the planner takes the signals back at once.
+  void initTerminal() override;
+  // Ctrl-C, a key in the text screen, with no dialog open: asks whether to Quit.
+  void onKeyPress(finalcut::FKeyEvent* ev) override;
 
  private:
   void initMenuBar();

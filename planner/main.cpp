@@ -2,12 +2,15 @@
 // read or the text screen is made, so they neither touch the terminal nor wait for a key.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "gamedirectory.h"
 #include "helpapp.h"
 #include "startoptions.h"
 
 namespace {
+
+constexpr int UsageStatus = 2;
 
 const char* const Usage = R"(Usage: zdhelp [OPTION]...
 Plan a turn of Zephran Dominion offline, between the input and the output phase
@@ -47,11 +50,17 @@ Environment:
 
 Exit status:
   0  normal end (the database is written)
+  1  standard input or output is not a terminal: "zdhelp needs a terminal."
+     (nothing is written)
+  2  an unknown option or an argument (zdhelp takes none)
   3  a fatal error, after "Press any key to exit."; or a signal whose save
      of the database failed (no key wait)
   4  stopped by a hang-up, termination or interrupt signal (the terminal
-     closed, SIGTERM, Ctrl-C); the database is written with the orders
-     confirmed so far
+     closed, SIGTERM, SIGINT: Ctrl-C while the map is open); the database is
+     written with the orders confirmed so far
+
+Ctrl-C in the text screen is a key: with no dialog open it asks whether to
+quit (Yes is Control, Quit); in a dialog it does nothing.
 
 Text screen options (FINAL CUT):
   --encoding=MODE             character encoding: utf8, vt100, pc or ascii
@@ -66,6 +75,49 @@ Text screen options (FINAL CUT):
   --newfont                   the graphical font (Linux console)
   --dark-theme                the library's dark theme
 )";
+
+// The text screen library's own options; one with a value takes it as --name=VALUE or as the
+// next argument.
+struct LibraryOption {
+  const char* name;
+  bool value;
+};
+const LibraryOption LibraryOptions[] = {
+    {"--encoding", true},
+    {"--log-file", true},
+    {"--no-mouse", false},
+    {"--no-optimized-cursor", false},
+    {"--no-terminal-detection", false},
+    {"--no-terminal-data-request", false},
+    {"--no-color-change", false},
+    {"--no-sgr-optimizer", false},
+    {"--vgafont", false},
+    {"--newfont", false},
+    {"--dark-theme", false},
+};
+
+// What is wrong with the command line, in words; empty when zdhelp or the library knows every
+// argument. zdhelp takes no operands.
+std::string WrongArgument(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h" || arg == "--version") continue;
+    if (arg == "--") {
+      if (i + 1 < argc) return "unexpected argument '" + std::string(argv[i + 1]) + "'";
+      break;
+    }
+    if (arg.size() < 2 || arg[0] != '-') return "unexpected argument '" + arg + "'";
+    const std::string name = arg.substr(0, arg.find('='));
+    const LibraryOption* known = nullptr;
+    for (const LibraryOption& option : LibraryOptions)
+      if (name == option.name) known = &option;
+    if (!known) return "unrecognized option '" + arg + "'";
+    const bool joined = name.size() < arg.size();
+    if (joined && !known->value) return "option '" + name + "' takes no value";
+    if (known->value && !joined && ++i >= argc) return "option '" + name + "' needs a value";
+  }
+  return {};
+}
 
 enum class Answer { None, Help, Version };
 
@@ -84,6 +136,13 @@ Answer InfoOption(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (const std::string wrong = WrongArgument(argc, argv); !wrong.empty()) {
+    std::fprintf(stderr,
+                 "zdhelp: %s\nUsage: zdhelp [OPTION]...\nTry 'zdhelp --help' for more "
+                 "information.\n",
+                 wrong.c_str());
+    return UsageStatus;
+  }
   switch (InfoOption(argc, argv)) {
     case Answer::Help:
       std::fputs(Usage, stdout);

@@ -7,16 +7,18 @@
 #include <final/final.h>
 #include <final/output/tty/ftermcap.h>
 #include <final/output/tty/ftermios.h>
+#include <final/output/tty/ftermxterminal.h>
 
 #include "breakexit.h"
 #include "helpapp.h"
+#include "terminalmodes.h"
 
 namespace {
 
 bool Suspended = false;
 termios Running{};   // the terminal's modes while the planner's screen runs
-// The terminal's own modes, as the first hand-over found them: the library takes the modes of
-// each new start of its screen for the terminal's, which after the first are its own.
+// The terminal's own modes, as the library's first start found them. Each new start of its
+// screen keeps the modes it finds for its end; the planner makes them these again.
 termios Own{};
 bool OwnKnown = false;
 
@@ -33,11 +35,16 @@ void THelpApp::ReleaseTerminal() {
     output->flush();
     output->finishTerminal();
   }
-  // The library leaves its alternate screen only when it ends; the planner hands the
-  // terminal's own screen back here.
+  // The library turns its terminal modes off only when it ends; the planner hands the
+  // terminal back here as the player had it: the mouse (the library's state too, so that its
+  // next start turns it on again), the keypad, Alt as the player set it, the own screen.
+  finalcut::FMouseControl::getInstance().disable();
+  Capability(finalcut::Termcap::t_keypad_local);
+  AltSendsEscape(false);
   Capability(finalcut::Termcap::t_exit_ca_mode);
   Capability(finalcut::Termcap::t_cursor_normal);
   std::fflush(stdout);
+  dosplat::ResetTerminalModes();
   Running = finalcut::FTermios::getTTY();
   if (OwnKnown) {
     finalcut::FTermios::setTTY(Own);
@@ -56,9 +63,21 @@ void THelpApp::RetakeTerminal() {
   Capability(finalcut::Termcap::t_enter_ca_mode);
   output->initTerminal(getVirtualTerminal());
   output->initScreenSettings();
+  // The start just made kept the planner's raw modes as the terminal's: its end, and the
+  // next hand-over, give back the player's own.
+  const termios running = finalcut::FTermios::getTTY();
+  finalcut::FTermios::setTTY(Own);
+  finalcut::FTermios::storeTTYsettings();
+  finalcut::FTermios::setTTY(running);
+  AltSendsEscape(true);
   redraw();
   forceTerminalUpdate();
   CatchBreak();
+}
+
+void AltSendsEscape(bool on) {
+  // The library's own switch: the terminal's setting is saved first and restored after, once.
+  finalcut::FTermXTerminal::getInstance().metaSendsESC(on);
 }
 
 void SuspendScreen() {

@@ -27,6 +27,12 @@ int ListenTcp(const std::string& address, int port, int* boundPort, std::string*
     if (fd < 0) continue;
     int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    // ::ffff:a.b.c.d takes IPv4 connections, wherever IPv6 sockets are made IPv6-only by default.
+    if (a->ai_family == AF_INET6 &&
+        IN6_IS_ADDR_V4MAPPED(&reinterpret_cast<const sockaddr_in6*>(a->ai_addr)->sin6_addr)) {
+      int zero = 0;
+      ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &zero, sizeof zero);
+    }
     if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, 2) != 0) {
       *error = address + ":" + std::to_string(port) + ": " + std::strerror(errno);
       ::close(fd);

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "calllog.h"
+#include "callscript.h"
 #include "driverline.h"
+#include "password.h"
 #include "listener.h"
 #include "modes.h"
 #include "options.h"
-#include "password.h"
 #include "signals.h"
 #include "ssh.h"
 #include "telnet.h"
@@ -36,6 +38,18 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::fputs("zdhproxy (Zephran Dominion Helper) " ZDH_VERSION "\n", stdout);
     return 0;
+  }
+  std::vector<CallCommand> script;
+  CallLog log;
+  if (!options.callScript.empty()) {
+    if (!LoadCallScript(options.callScript, &script, &error)) {
+      std::fprintf(stderr, "zdhproxy: %s\n", error.c_str());
+      return kBadCommandLine;
+    }
+    if (!options.logPath.empty() && !log.Open(options.logPath, &error)) {
+      std::fprintf(stderr, "zdhproxy: cannot write the log %s\n", error.c_str());
+      return kNoSetup;
+    }
   }
   SignalPipe signals;
 
@@ -78,6 +92,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zdhproxy: cannot reach the BBS at %s: %s\n", call.c_str(), error.c_str());
       else
         std::fprintf(stderr, "zdhproxy: %s: %s\n", call.c_str(), error.c_str());
+      if (log.ToFile()) log.Note("Cannot call " + call + ": " + error + ".");
       if (listenFd >= 0) ::close(listenFd);
       return status;
     }
@@ -85,6 +100,7 @@ int main(int argc, char** argv) {
     int fd = ConnectTcp(options.host, options.port, kConnectTimeoutMs, &error);
     if (fd < 0) {
       std::fprintf(stderr, "zdhproxy: cannot reach the BBS at %s: %s\n", call.c_str(), error.c_str());
+      if (log.ToFile()) log.Note("Cannot reach the BBS at " + call + ": " + error + ".");
       if (listenFd >= 0) ::close(listenFd);
       return kUnreachable;
     }
@@ -93,7 +109,11 @@ int main(int argc, char** argv) {
   BbsConnection& bbs = *connection;
 
   int status;
-  if (listenFd >= 0) {
+  if (!options.callScript.empty()) {
+    const bool unattended = !isatty(0);
+    log.Note("Connected to " + call + "; running the call script " + options.callScript + ".");
+    status = RunCallMode(script, unattended, bbs, line, signals, log, password);
+  } else if (listenFd >= 0) {
     std::printf("zdhproxy: connected to %s.\n", call.c_str());
     std::printf("zdhproxy: point your BBS client at %s port %d (telnet).\n",
                 options.bindAddress.find(':') != std::string::npos ? ("[" + options.bindAddress + "]").c_str()

@@ -2,8 +2,13 @@
 // driver's line and the player's side. Each returns the program's exit status.
 #pragma once
 
+#include <vector>
+
 #include "bbsconnection.h"
+#include "callscript.h"
+#include "calllog.h"
 #include "driverline.h"
+#include "password.h"
 #include "options.h"
 #include "signals.h"
 #include "telnet.h"
@@ -19,6 +24,7 @@ constexpr int kBbsHungUp = 4;     // the BBS closed the connection
 constexpr int kStopped = 5;       // ended by a signal
 constexpr int kHostKeyRefused = 6;  // SSH: the BBS's host key is not known (and not accepted) or has changed
 constexpr int kLoginRefused = 7;    // SSH: the BBS did not let the player in (or no password could be had)
+constexpr int kExpectTimedOut = 8;  // a call script's expect saw nothing of its text in time
 
 // Terminal mode: this terminal shows the BBS; the command key opens the helper's menu.
 int RunTerminalMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals);
@@ -26,6 +32,12 @@ int RunTerminalMode(const Options& options, BbsConnection& bbs, DriverLine& line
 // Relay mode: the player's own BBS client connects to `listenFd`.
 int RunRelayMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals,
                  int listenFd);
+
+// Call mode: the script types; its phases run with nobody at the keyboard when `unattended`.
+// Returns 0 when the script ran to its end.
+// `password` gives the script's `password` line the call's password.
+int RunCallMode(const std::vector<CallCommand>& script, bool unattended, BbsConnection& bbs, DriverLine& line,
+                SignalPipe& signals, CallLog& log, CallPassword& password);
 
 // The gateway's own notices, as a line of their own in the BBS's screen.
 std::string Notice(const std::string& text);

@@ -8,6 +8,8 @@ namespace zdproxy {
 #define ZDH_USAGE_LINES                                                                            \
   "Usage: zdhproxy [--listen PORT [--bind ADDRESS]] [--command-key ^X]\n"                        \
   "                [--known-hosts FILE] [--password-command CMD] BBS\n"                           \
+  "  or:  zdhproxy --call SCRIPT [--log FILE] [--known-hosts FILE]\n"                              \
+  "                [--password-command CMD] BBS\n"                                                  \
   "  or:  zdhproxy --help | --version\n"
 
 const char* const kUsageLines = ZDH_USAGE_LINES;
@@ -28,6 +30,12 @@ const char* const kUsage =
     "  --bind ADDRESS      listen on ADDRESS instead of 127.0.0.1 (anyone who reaches\n"
     "                      it can use your BBS connection)\n"
     "  --command-key ^X    the command key: ^ and a letter, or one of @[\\]^_\n"
+    "  --call SCRIPT       call, run the call script and hang up at its end: its\n"
+    "                      lines timeout SECONDS, expect \"TEXT\", send \"TEXT\",\n"
+    "                      password, phase input|output (# a comment; ^M Return,\n"
+    "                      ^[ ESC, ^^ a caret); without a terminal nobody is needed\n"
+    "  --log FILE          call mode: what the BBS and the phases show, as plain\n"
+    "                      text, appended to FILE instead of standard output\n"
     "  --known-hosts FILE  SSH: the host keys checked and added to (default\n"
     "                      $HOME/.ssh/known_hosts)\n"
     "  --password-command CMD\n"
@@ -52,7 +60,9 @@ const char* const kUsage =
     "  4  the BBS hung up\n"
     "  5  stopped by a signal\n"
     "  6  SSH: the BBS's host key is unknown and was not accepted, or has changed\n"
-    "  7  SSH: the login was refused, or no password could be had\n";
+    "  7  SSH: the login was refused, or no password could be had\n"
+    "  8  a call script's expect timed out\n"
+    "  a phase's own status when a call script's phase failed\n";
 
 #undef ZDH_USAGE_LINES
 
@@ -197,6 +207,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
         *error = "--command-key takes ^ and a letter (or one of @[\\]^_), not " + v;
         return false;
       }
+    } else if (a == "--call") {
+      if (!value(o.callScript)) return false;
+      if (o.callScript.empty()) {
+        *error = "--call needs a script";
+        return false;
+      }
+    } else if (a == "--log") {
+      if (!value(o.logPath)) return false;
+      if (o.logPath.empty()) {
+        *error = "--log needs a file";
+        return false;
+      }
     } else if (a == "--known-hosts") {
       if (!value(v)) return false;
       if (v.empty()) {
@@ -226,6 +248,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
     }
   }
   if (o.help || o.version) return true;
+  if (!o.callScript.empty() && o.listenPort >= 0) {
+    *error = "--call and --listen: the script or your own client, not both";
+    return false;
+  }
+  if (!o.logPath.empty() && o.callScript.empty()) {
+    *error = "--log goes with --call";
+    return false;
+  }
   if (bindGiven && o.listenPort < 0) {
     *error = "--bind goes with --listen";
     return false;
@@ -248,7 +278,8 @@ std::string KeyName(unsigned char key) {
 }
 
 bool IsLoopback(const std::string& address) {
-  return address == "localhost" || address == "::1" || address.rfind("127.", 0) == 0;
+  return address == "localhost" || address == "::1" || address.rfind("127.", 0) == 0 ||
+         address.rfind("::ffff:127.", 0) == 0;
 }
 
 }  // namespace zdproxy

@@ -17,6 +17,8 @@ struct Options {
   int listenPort = -1;                   // relay mode when 0 or more (0 picks a free port)
   std::string bindAddress = "127.0.0.1"; // where relay mode listens
   unsigned char commandKey = 0x1D;       // Ctrl-]
+  std::string callScript;                // call mode: the script that runs the call
+  std::string logPath;                   // call mode: the log instead of standard output
   bool help = false, version = false;
 };
 

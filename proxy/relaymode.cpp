@@ -14,13 +14,15 @@
 #include <vector>
 
 #include "modes.h"
+#include "pollset.h"
 #include "peeruser.h"
+#include "refusals.h"
 
 namespace zdproxy {
 
 namespace {
 
-constexpr std::size_t kHoldLimit = 1 << 20;  // BBS text kept for a client that is not connected
+constexpr std::size_t kHoldLimit = 1 << 20;  // BBS text kept for a client that has not shown up
 constexpr std::size_t kHeldKeysLimit = 4096;
 
 const char* const kClientInUse = "\r\nzdhproxy: another BBS client is connected already.\r\n";
@@ -42,26 +44,25 @@ class RelayMode {
 
  private:
   void Step() {
-    std::vector<pollfd> fds;
-    auto add = [&fds](int fd) {
-      fds.push_back({fd, POLLIN, 0});
-      return fds.size() - 1;
-    };
-    std::size_t sig = add(signals_.Fd());
-    std::size_t bbs = add(bbs_.Fd());
-    std::size_t listen = add(listenFd_);
-    std::size_t client = client_ ? add(client_->Fd()) : SIZE_MAX;
-    std::size_t lineListen = add(line_.ListenFd());
-    std::size_t driver = line_.Attached() ? add(line_.DriverFd()) : SIZE_MAX;
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
+    PollSet fds;
+    std::size_t sig = fds.Add(signals_.Fd());
+    std::size_t bbs = fds.Add(bbs_.Fd());
+    std::size_t listen = fds.Add(listenFd_);
+    std::size_t client = client_ ? fds.Add(client_->Fd()) : PollSet::kNone;
+    std::size_t lineListen = fds.Add(line_.ListenFd());
+    std::size_t driver = line_.Attached() ? fds.Add(line_.DriverFd()) : PollSet::kNone;
+    refusals_.AddTo(fds.Entries());
+    if (fds.Wait(refusals_.TimeoutMs()) < 0) {
       if (errno != EINTR) Finish(kStopped);
       return;
     }
-    auto hit = [&fds](std::size_t i) { return i != SIZE_MAX && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)); };
+    refusals_.Serve(fds.Entries());
+    auto hit = [&fds](std::size_t i) { return fds.Ready(i); };
     if (hit(sig)) Signals();
     if (!done_ && hit(bbs)) FromBbs();
-    if (!done_ && hit(listen)) ClientConnects();
+    // A client that went away is seen before the next one is let in.
     if (!done_ && hit(client)) FromClient();
+    if (!done_ && hit(listen)) ClientConnects();
     if (!done_ && hit(lineListen) && line_.Accept()) DriverAttached();
     if (!done_ && hit(driver)) FromDriver();
   }
@@ -70,10 +71,15 @@ class RelayMode {
     for (int s; (s = signals_.Next()) != 0;) {
       if (s == SIGCHLD) {
         while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
-      } else if (s != SIGWINCH) {
+      } else if (s == SIGINT) {  // Ctrl-C in the gateway's terminal: the player hangs up
         Say("hung up.");
         ToClient(Notice("The gateway hung up."));
         Finish(kQuit);
+      } else if (s != SIGWINCH) {
+        Say(std::string("stopped by ") + (s == SIGTERM ? "SIGTERM" : s == SIGHUP ? "SIGHUP" : "SIGQUIT") +
+            "; hung up.");
+        ToClient(Notice("The gateway hung up."));
+        Finish(kStopped);
       }
     }
   }
@@ -83,12 +89,8 @@ class RelayMode {
     bool open = bbs_.Receive(&data);
     if (!data.empty()) {
       if (line_.Attached()) line_.Send(data);
-      if (client_) {
-        client_->Send(data);
-      } else {
-        held_ += data;
-        if (held_.size() > kHoldLimit) held_.erase(0, held_.size() - kHoldLimit);
-      }
+      ToClient(data);
+      if (!clientAnswered_) Hold(data);
     }
     if (!open) {
       if (line_.Attached()) {
@@ -107,40 +109,66 @@ class RelayMode {
     if (fd < 0) return;
     if (ownUserOnly_ && !OwnUser(fd)) return;
     if (client_) {
-      Refuse(fd, kClientInUse);
+      // The client may have gone in the meantime: its slot is free then.
+      pollfd p{client_->Fd(), POLLIN | POLLRDHUP, 0};
+      if (::poll(&p, 1, 0) > 0) FromClient();
+    }
+    if (client_) {
+      refusals_.Refuse(fd, kClientInUse);
+      return;
+    }
+    if (HasClosed(fd)) {  // a probe that connected and left: nothing to show it
+      ::close(fd);
+      Say("a BBS client connected and went away at once.");
       return;
     }
     client_ = std::make_unique<TelnetConnection>(fd, TelnetConnection::Side::Server);
     client_->onWindowSize = [this](int columns, int rows) { bbs_.SetWindowSize(columns, rows); };
+    clientAnswered_ = false;
     Say("a BBS client connected.");
-    if (line_.Attached()) client_->Send(Notice(kTyping));
-    client_->Send(held_);
-    held_.clear();
+    if (line_.Attached()) ToClient(Notice(kTyping));
+    ToClient(held_);  // kept until the client answers: if it goes first, the next one gets it
+  }
+
+  // The other end has closed its side (or the connection failed) before anything was said.
+  static bool HasClosed(int fd) {
+    char c;
+    ssize_t n = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
   }
 
   // On this machine only: the gateway's own user, or root, may take the player's BBS session.
   bool OwnUser(int fd) {
     uid_t uid = 0;
     std::string why;
-    if (!PeerUser(fd, &uid, &why)) {
-      Say("refused a connection: which user made it cannot be told (" + why + ").");
-      Refuse(fd, kUnknownUser);
-      return false;
+    switch (CheckPeer(fd, ::getuid(), &uid, &why)) {
+      case PeerVerdict::Allowed:
+        return true;
+      case PeerVerdict::OtherUser:
+        Say("refused a connection from another user (uid " + std::to_string(uid) + ").");
+        refusals_.Refuse(fd, kOtherUser);
+        return false;
+      case PeerVerdict::Unknown:
+        break;
     }
-    if (uid != ::getuid() && uid != 0) {
-      Say("refused a connection from another user (uid " + std::to_string(uid) + ").");
-      Refuse(fd, kOtherUser);
-      return false;
-    }
-    return true;
+    Say("refused a connection: which user made it cannot be told (" + why + ").");
+    refusals_.Refuse(fd, kUnknownUser);
+    return false;
   }
 
-  static void Refuse(int fd, const char* why) {
-    (void)!::send(fd, why, std::char_traits<char>::length(why), MSG_NOSIGNAL);
-    ::close(fd);
+  // BBS text for a client yet to come, the oldest given up beyond the limit.
+  void Hold(const std::string& data) {
+    held_ += data;
+    if (held_.size() > kHoldLimit) held_.erase(0, held_.size() - kHoldLimit);
   }
 
   void FromClient() {
+    // Anything from the client, a telnet answer or a key, shows it is there and has the screen.
+    char c;
+    if (!clientAnswered_ && ::recv(client_->Fd(), &c, 1, MSG_PEEK | MSG_DONTWAIT) > 0) {
+      clientAnswered_ = true;
+      held_.clear();
+    }
     std::string keys;
     bool open = client_->Receive(&keys);
     if (!keys.empty()) {
@@ -150,10 +178,13 @@ class RelayMode {
         bbs_.Send(keys);
       }
     }
-    if (!open) {
-      client_.reset();
-      Say("the BBS client went away; the BBS connection is held. Connect again, or Ctrl-C to hang up.");
-    }
+    if (!open) ClientGone();
+  }
+
+  void ClientGone() {
+    client_.reset();
+    clientAnswered_ = false;
+    Say("the BBS client went away; the BBS connection is held. Connect again, or Ctrl-C to hang up.");
   }
 
   void DriverAttached() {
@@ -174,7 +205,9 @@ class RelayMode {
   }
 
   void ToClient(const std::string& text) {
-    if (client_) client_->Send(text);
+    if (!client_) return;
+    client_->Send(text);
+    if (!client_->IsOpen()) ClientGone();  // the send found it gone: its slot is free at once
   }
 
   // The gateway's own console.
@@ -197,6 +230,8 @@ class RelayMode {
   int listenFd_;
   bool ownUserOnly_;  // listening on loopback: connections from other users are refused
   std::unique_ptr<TelnetConnection> client_;
+  bool clientAnswered_ = false;  // the client has sent something since it connected
+  Refusals refusals_;
   std::string held_, heldKeys_;
   bool done_ = false;
   int status_ = kQuit;

@@ -12,6 +12,7 @@
 #include "codepage.h"
 #include "keymap.h"
 #include "modes.h"
+#include "pollset.h"
 #include "programs.h"
 #include "screenfilter.h"
 #include "terminal.h"
@@ -70,19 +71,15 @@ class TerminalMode {
   bool ChildRunning() const { return child_ > 0; }
 
   void Step() {
-    std::vector<pollfd> fds;
-    auto add = [&fds](int fd) {
-      fds.push_back({fd, POLLIN, 0});
-      return fds.size() - 1;
-    };
-    std::size_t sig = add(signals_.Fd());
-    std::size_t bbs = bbs_.IsOpen() ? add(bbs_.Fd()) : SIZE_MAX;
-    std::size_t listen = add(line_.ListenFd());
-    std::size_t driver = line_.Attached() ? add(line_.DriverFd()) : SIZE_MAX;
+    PollSet fds;
+    std::size_t sig = fds.Add(signals_.Fd());
+    std::size_t bbs = bbs_.IsOpen() ? fds.Add(bbs_.Fd()) : PollSet::kNone;
+    std::size_t listen = fds.Add(line_.ListenFd());
+    std::size_t driver = line_.Attached() ? fds.Add(line_.DriverFd()) : PollSet::kNone;
     // While a helper program runs, the keys are its own.
-    std::size_t keys = !ChildRunning() && !keysClosed_ ? add(0) : SIZE_MAX;
+    std::size_t keys = !ChildRunning() && !keysClosed_ ? fds.Add(0) : PollSet::kNone;
     int timeout = keys_.Holding() ? kLoneEscapeMs : -1;
-    int ready = ::poll(fds.data(), fds.size(), timeout);
+    int ready = fds.Wait(timeout);
     if (ready < 0) {
       if (errno != EINTR) Finish(kStopped);
       return;
@@ -91,7 +88,7 @@ class TerminalMode {
       SendKeys(keys_.Flush());
       return;
     }
-    auto hit = [&fds](std::size_t i) { return i != SIZE_MAX && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)); };
+    auto hit = [&fds](std::size_t i) { return fds.Ready(i); };
     // A driver that connects is seen before the end of the program that started it.
     if (hit(listen) && line_.Accept()) DriverAttached();
     if (hit(sig)) Signals();

@@ -96,7 +96,10 @@ Exit status:
 )HELP";
 
 [[noreturn]] void Usage(const std::string& why) {
-  std::fprintf(stderr, "zdsim: %s\n(zdsim --help for usage)\n", why.c_str());
+  std::fprintf(stderr,
+               "zdsim: %s\nUsage: zdsim COMMAND [ARGUMENT]...\n"
+               "Try 'zdsim --help' for more information.\n",
+               why.c_str());
   std::exit(2);
 }
 

@@ -35,6 +35,7 @@ void ShowEscapeSequence() {
       if (key == 0) getch();
       continue;
     }
+    if (SilenceCheck) SilenceCheck();
     IdlePause();
   }
 }

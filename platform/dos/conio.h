@@ -44,6 +44,10 @@ int KeyWaitFd();
 // The keyboard of the terminal itself, whatever is installed.
 Keyboard& HostKeyboard();
 
+// The console is a terminal: keys from one and the screen on one (standard input and output),
+// as a full-screen program needs.
+bool ConsoleIsTerminal();
+
 // Puts the terminal back as it was found; safe to call more than once and from a signal.
 void RestoreConsole();
 // Takes the terminal's keys again after another user of the terminal handed it back (the

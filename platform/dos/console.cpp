@@ -1,5 +1,7 @@
 // Console output: ANSI/VT sequences on standard output, with the cursor tracked so that
 // wherex/wherey answer as on an 80x25 text screen.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -87,3 +89,5 @@ int cprintf(const char* format, ...) {
   cputs(buf);
   return n;
 }
+
+bool dosplat::ConsoleIsTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }

@@ -143,8 +143,8 @@ def case_info(args):
 
 
 def case_driver_other_arguments(args):
-    # Arguments that look like the new options stay what they were: the fatal exit.
-    for argument in ("-h", "--HELP", "--Version", "--help=1", "--helpme", "help", "-v"):
+    # A word that is no phase stays what it was: the fatal exit.
+    for argument in ("help", "outputx"):
         workdir = tempfile.mkdtemp(prefix="zdh-args-")
         try:
             run = PtyRun([args.program, argument], workdir)
@@ -158,6 +158,56 @@ def case_driver_other_arguments(args):
             assert run.after == run.before, "%s: the terminal was not given back" % argument
         finally:
             shutil.rmtree(workdir)
+
+
+# Command lines each program refuses: the usage line and status 2, nothing else done.
+WRONG_COMMAND_LINES = {
+    "zdhinout": [["-h"], ["--HELP"], ["--Version"], ["--help=1"], ["--helpme"], ["-v"],
+                 ["--bogus", "input"], ["preview", "--color"], ["history", "--x"],
+                 ["history", "--png"]],
+    "zdhelp": [["--bogus"], ["-x"], ["--no-mouse=1"], ["--encoding"], ["extra"],
+               ["--", "extra"], ["--no-mouse", "--bogus"]],
+    "zdsim": [["--bogus"], ["new"], ["new", "g.zds", "--bogus"], ["dump"]],
+}
+USAGE_STATUS = 2
+
+
+def case_wrong_command_line(args):
+    for argv in WRONG_COMMAND_LINES[args.usage_name]:
+        workdir = tempfile.mkdtemp(prefix="zdh-wrong-")
+        try:
+            run = PtyRun([args.program] + argv, workdir, pipes=True)
+            status, out, err = run.finish()
+            assert status == USAGE_STATUS, (argv, status, out, err)
+            lines = err.splitlines()
+            assert len(lines) >= 2 and lines[0].startswith(args.usage_name) and ": " in lines[0], \
+                (argv, err)
+            assert lines[1].startswith("Usage: %s" % args.usage_name), (argv, err)
+            assert out == "" and run.screen == b"", (argv, out, run.screen)
+            assert run.after == run.before, "%s: the terminal's modes changed" % argv
+            assert os.listdir(workdir) == [], "%s left files: %s" % (argv, os.listdir(workdir))
+        finally:
+            shutil.rmtree(workdir)
+    # --help lists the status.
+    workdir = tempfile.mkdtemp(prefix="zdh-wrong-")
+    try:
+        assert USAGE_STATUS in exit_statuses(info_answer(args.program, "--help", workdir))
+    finally:
+        shutil.rmtree(workdir)
+
+
+def exit_statuses(text, heading=r"^Exit status:$"):
+    """The statuses a text lists under its heading: lines that begin with a number."""
+    after = re.split(heading, text, maxsplit=1, flags=re.M)
+    assert len(after) == 2, "no exit status section in:\n" + text
+    statuses = set()
+    for line in after[1].splitlines():
+        if line and not line[0].isspace() and statuses:
+            break  # the next section
+        found = re.match(r"^\s+(\d+)\s", line)
+        if found:
+            statuses.add(int(found.group(1)))
+    return statuses
 
 
 def case_library_options(args):
@@ -209,6 +259,10 @@ def case_man(args):
         shutil.rmtree(workdir)
     missing = long_options(text) - long_options(page)
     assert not missing, "--help has options the page lacks: %s" % sorted(missing)
+    statuses = exit_statuses(text)
+    assert statuses == exit_statuses(page, r"^EXIT STATUS$"), (
+        "--help lists the exit statuses %s, the page %s"
+        % (sorted(statuses), sorted(exit_statuses(page, r"^EXIT STATUS$"))))
     assert args.version_expected in page, "the page does not carry the version"
 
 

@@ -271,8 +271,10 @@ TEST(Preview, TakesOnlyJsonAfterIt) {
   zdtest::EveryKind().ToTables();
   SaveBase();
   zdtest::RunResult r = Preview("--color");
-  EXPECT_EQ(r.status, 3);
-  EXPECT_NE(r.out.find("Invalid argument for preview.  Only --json may follow it.\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("zdhinout preview: unknown argument '--color'\nUsage: zdhinout preview [--json]\n", 0), 0u)
+      << r.err;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "altkeys.h"
 #include "displayparms.h"
 #include "errorexit_throws.h"
 #include "fleetlisting.h"
@@ -538,6 +539,25 @@ TEST(HelpFileFormat, TheInstalledFileHasATopicForEveryHelpContext) {
     EXPECT_TRUE(help.Has(context)) << context;
     EXPECT_FALSE(help.Topic(context).Text.empty()) << context;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AltKeys, TheEighthBitSetOnALetterIsAltAndTheLetter) {
+  struct Case {
+    std::uint32_t key;
+    char letter;
+  } cases[] = {
+      {0xE3, 'c'}, {0xE1, 'a'}, {0xFA, 'z'},   // Alt+c, the first and the last letter
+      {0xC7, 'g'}, {0xC1, 'a'}, {0xDA, 'z'},   // with Shift
+      {'c', 0},    {0x1B, 0},    {0xE0, 0},    // the letter itself, ESC, 0x80 | '`'
+      {0xFB, 0},   {0xC0, 0},    {0xDB, 0},    // 0x80 | '{', '@', '['
+      {0xB1, 0},   {0x80, 0},    {0x7F, 0},    // 0x80 | '1', 0x80 | NUL, DEL
+      {0x1E3, 0},  {0x02000143, 0},             // above the eight bits; the library's M-c
+  };
+  for (const Case& c : cases) EXPECT_EQ(EightBitAltLetter(c.key), c.letter) << std::hex << c.key;
 }
 
 }  // namespace

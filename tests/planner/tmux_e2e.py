@@ -7,6 +7,7 @@ expects by polling the screen (never by fixed sleeps), and kills its tmux server
 """
 import filecmp
 import os
+import pty
 import shutil
 import subprocess
 import sys
@@ -15,16 +16,27 @@ import time
 
 TIMEOUT = 20.0
 
+# tmux's view of a pane's terminal modes, and what a shell's prompt has.
+PANE_MODES = ("mouse=#{mouse_any_flag} keypad=#{keypad_flag} cursor-keys=#{keypad_cursor_flag} "
+              "cursor=#{cursor_flag} alternate=#{alternate_on}")
+HANDED_BACK = "mouse=0 keypad=0 cursor-keys=0 cursor=1 alternate=0"
+
 
 class Session:
     def __init__(self, zdhelp, workdir, name, width=80, height=25, env=None, after=None):
-        """`after`: shell commands run in the pane once zdhelp has ended."""
+        """`after`: shell commands run in the pane once zdhelp has ended (by default it
+        waits)."""
         self.socket = "zdh-%s-%d" % (name, os.getpid())
         self.workdir = workdir
         self.done = os.path.join(workdir, "exit-status")
-        command = "%s; echo $? > %s" % (sh_quote(zdhelp), sh_quote(self.done))
-        if after:
-            command += "; " + after
+        # The line's modes as the player's shell has them, before zdhelp and after it.
+        self.modes_before = os.path.join(workdir, "modes-before")
+        self.modes_after = os.path.join(workdir, "modes-after")
+        command = "stty -g > %s; %s; echo $? > %s; stty -g > %s" % (
+            sh_quote(self.modes_before), sh_quote(zdhelp), sh_quote(self.done),
+            sh_quote(self.modes_after))
+        # The pane stays after zdhelp, for a look at the terminal it left.
+        command += "; " + (after or "sleep 600")
         full_env = {"TERM": "xterm-256color"}
         full_env.update(env or {})
         # None: the variable is not set at all.
@@ -85,6 +97,26 @@ class Session:
     def wait_gone(self, text, what):
         return self.wait_for(lambda rows: not any(text in r for r in rows), what)
 
+    def pane_modes(self):
+        return self.tmux("display", "-p", "-t", "t", PANE_MODES).stdout.strip()
+
+    def handed_back(self, modes=None, what="after zdhelp"):
+        """The terminal as the player had it before zdhelp: the line's modes (`stty -g`, from
+        the file `modes`, by default the shell's after zdhelp) the same, and the pane's
+        mouse reporting, keypad, cursor keys, cursor and screen as a shell has them."""
+        modes = modes or self.modes_after
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(modes) or not open(modes).read():
+            assert time.monotonic() < deadline, "stty did not run " + what
+            time.sleep(0.1)
+        before, after = open(self.modes_before).read(), open(modes).read()
+        assert after == before, "the line's modes %s were %s, not %s" % (what, after, before)
+        # tmux may take a moment to read what zdhelp wrote last.
+        while self.pane_modes() != HANDED_BACK:
+            assert time.monotonic() < deadline, "the terminal's modes %s: %s" % (
+                what, self.pane_modes())
+            time.sleep(0.1)
+
     def close(self):
         self.tmux("kill-server", check=False)
 
@@ -114,23 +146,12 @@ def read_database(dbdump, workdir):
 
 
 def quit_planner(session):
-    """Control, Quit: the planner saves and ends with status 0."""
+    """Control, Quit: the planner saves, ends with status 0 and hands the terminal back."""
     session.keys("M-c")
     session.wait_text("Quit")
     session.keys("q")
     assert session.wait_exit() == 0
-
-
-def line_modes_restored(stty, what="stty did not run", deadline=None):
-    """Waits for `stty -a`'s report in the file stty: the line is back in its cooked modes."""
-    if deadline is None:
-        deadline = time.monotonic() + TIMEOUT
-    while not os.path.exists(stty) or not open(stty).read():
-        assert time.monotonic() < deadline, what
-        time.sleep(0.1)
-    modes = open(stty).read().split()
-    for mode in ("icanon", "echo", "isig"):
-        assert mode in modes, (mode, modes)
+    session.handed_back(what="after Quit")
 
 
 def started(session):
@@ -364,7 +385,8 @@ def case_shell(zdhelp, workdir):
     os.mkdir(odd)
     interpreter = os.path.join(odd, "interp")
     with open(interpreter, "w") as f:
-        f.write("#!/bin/sh\necho ran > \"$PWD/marker\"\nread line\n")
+        f.write("#!/bin/sh\nstty -g > \"$PWD/modes-in-shell\"\necho ran > \"$PWD/marker\"\n"
+                "read line\n")
     os.chmod(interpreter, 0o755)
     with Session(zdhelp, workdir, "shell", env={"COMSPEC": interpreter}) as s:
         started(s)
@@ -376,10 +398,14 @@ def case_shell(zdhelp, workdir):
         while not os.path.exists(os.path.join(workdir, "marker")):
             assert time.monotonic() < deadline, "the interpreter did not run"
             time.sleep(0.1)
+        # The shell has the terminal as the player had it before zdhelp.
+        s.handed_back(os.path.join(workdir, "modes-in-shell"), "in the shell")
         s.keys("exit", "Enter")
         started(s)
+        assert s.pane_modes() != HANDED_BACK, "the planner's screen without its modes"
         assert not os.path.exists(os.path.join(workdir, "injected"))
         assert not any("Type EXIT" in r for r in s.screen())
+        quit_planner(s)
 
 
 def case_shell_holds_no_lock(zdhelp, workdir):
@@ -419,6 +445,7 @@ def case_fatal_save_hands_the_screen_back(zdhelp, workdir):
         assert rows[0] == "Unable to open REPORT.ZDH file for input.", rows[0]
         s.keys("x")
         assert s.wait_exit() == 3
+        s.handed_back(what="after the fatal error")
         # The database was written before the report file failed to open again.
         assert os.path.getsize(os.path.join(workdir, "DATABASE.ZDH")) > 0
 
@@ -445,6 +472,80 @@ def case_fatal_missing_database(zdhelp, workdir):
     assert result.returncode == 3, result
     assert result.stdout.startswith("Unable to open DATABASE.ZDH file for input.\n"), result.stdout
     assert not os.path.exists(os.path.join(workdir, "DATABASE.ZDH"))
+
+
+NO_TERMINAL_STATUS = 1
+
+
+def case_no_terminal(zdhelp, workdir):
+    """Keys or screen not a terminal: told so in one line, the status --help lists for it, no
+    file changed."""
+    before = files_of(workdir)
+    keys, terminal = pty.openpty()
+    try:
+        for stdin, stdout in ((subprocess.DEVNULL, subprocess.PIPE), (terminal, subprocess.PIPE),
+                              (subprocess.DEVNULL, terminal)):
+            result = subprocess.run([zdhelp], cwd=workdir, stdin=stdin, stdout=stdout,
+                                    stderr=subprocess.PIPE, timeout=TIMEOUT,
+                                    env=dict(os.environ, TERM="xterm-256color"))
+            assert result.returncode == NO_TERMINAL_STATUS, result
+            assert result.stderr == b"zdhelp needs a terminal.\n", result.stderr
+            assert not result.stdout, result.stdout
+            assert files_of(workdir) == before
+    finally:
+        os.close(keys)
+        os.close(terminal)
+    text = subprocess.run([zdhelp, "--help"], stdout=subprocess.PIPE, text=True,
+                          timeout=TIMEOUT).stdout
+    listed = [line for line in text.split("Exit status:")[1].splitlines()
+              if line.startswith("  %d  " % NO_TERMINAL_STATUS)]
+    assert listed and "terminal" in listed[0], text
+
+
+def case_eight_bit_alt(zdhelp, workdir):
+    """Alt and a letter from a terminal that sets the eighth bit (a letter 0x80 above):
+    Alt+C opens Control, Alt+Shift+G General."""
+    with Session(zdhelp, workdir, "eightbit") as s:
+        started(s)
+        s.keys("-l", "\u00c7")
+        s.wait_text("Empire Status")
+        s.keys("Escape")
+        s.wait_gone("Empire Status", "the menu closed")
+        s.keys("Escape")                       # the menu bar itself
+        time.sleep(0.5)                        # not taken with the next key as Alt+key
+        s.keys("-l", "\u00e3")
+        s.wait_text("Shell to DOS")
+        s.keys("q")
+        assert s.wait_exit() == 0
+
+
+def case_ctrl_c_asks_to_quit(zdhelp, workdir):
+    """Ctrl-C, a key in the text screen: with no dialog open it asks whether to quit; No goes
+    on, Yes is Quit. In a dialog it does nothing."""
+    database = os.path.join(workdir, "DATABASE.ZDH")
+    os.utime(database, (0, 0))
+    with Session(zdhelp, workdir, "ctrlc") as s:
+        started(s)
+        s.keys("C-c")
+        s.wait_text("Quit the planner?")
+        s.keys("n")
+        s.wait_gone("Quit the planner?", "the question answered No")
+        s.keys("M-p")
+        s.wait_text("List Planets")
+        s.keys("l")
+        s.wait_text("Sort Order:")
+        s.keys("C-c", "Tab")  # the Tab: a key after it, handled after it
+        s.wait_for(lambda r: any("Sort Order:" in x for x in r), "the dialog")
+        assert not any("Quit the planner?" in r for r in s.screen()), "asked in a dialog"
+        s.keys("Escape")
+        s.wait_gone("Sort Order:", "the dialog closed")
+        assert os.stat(database).st_mtime == 0, "saved before the Yes"
+        s.keys("C-c")
+        s.wait_text("Quit the planner?")
+        s.keys("y")
+        assert s.wait_exit() == 0
+        s.handed_back(what="after Ctrl-C and Yes")
+    assert os.stat(database).st_mtime > 0, "the database was not written"
 
 
 def files_of(workdir):

@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "graphics"))
-from tmux_e2e import TIMEOUT, Session, confirm_homeworld_order, line_modes_restored, started  # noqa: E402,E501
+from tmux_e2e import TIMEOUT, Session, confirm_homeworld_order, started  # noqa: E402
 from tmux_fleet_orders import TOP, database, field_text, open_fleet, quit_planner, type_field  # noqa: E402,E501
 from window_test import read_png, rgb  # noqa: E402
 
@@ -347,10 +347,10 @@ def map_without_mouse(zdhelp, dbdump, workdir, display, key_side):
 def case_map_then_shell(zdhelp, dbdump, workdir, display):
     """Every hand-over of the terminal gives it back in its own modes: the DOS shell started
     after two map runs finds a terminal that echoes, edits lines and sends Ctrl-C."""
-    stty = os.path.join(workdir, "stty.txt")
+    in_shell = os.path.join(workdir, "modes-in-shell")
     interpreter = os.path.join(workdir, "interp")
     with open(interpreter, "w") as f:
-        f.write("#!/bin/sh\nstty -a > %s\n" % stty)
+        f.write("#!/bin/sh\nstty -g > %s\nread line\n" % in_shell)
     os.chmod(interpreter, 0o755)
     env = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "ZDH_SPEAKER": "off",
            "COMSPEC": interpreter}
@@ -368,7 +368,8 @@ def case_map_then_shell(zdhelp, dbdump, workdir, display):
         s.keys("M-c")
         s.wait_text("Shell to DOS")
         s.keys("h")
-        line_modes_restored(stty, "the shell did not run")
+        s.handed_back(in_shell, "in the shell")
+        s.keys("exit", "Enter")
         started(s)
         quit_planner(s)
 
@@ -384,10 +385,8 @@ def case_map_without_mouse_key_in_window(zdhelp, dbdump, workdir, display):
 def map_signalled(zdhelp, dbdump, workdir, display, sig):
     """A build order confirmed, the map open, then the signal: the order is in the database,
     the window gone, the terminal in its own modes again, the exit status the planner's 4."""
-    stty = os.path.join(workdir, "stty.txt")
     env = {"DISPLAY": display.name, "ZDH_SPEAKER": "off"}
-    with Session(zdhelp, workdir, "mapsig", env=env,
-                 after="stty -a > %s; sleep 600" % stty) as s:
+    with Session(zdhelp, workdir, "mapsig", env=env, after="sleep 600") as s:
         started(s)
         confirm_homeworld_order(s, end_walk=True)
         open_map(s, display)
@@ -398,7 +397,7 @@ def map_signalled(zdhelp, dbdump, workdir, display, sig):
         while display.xdotool("search", "--classname", "zdhelp", check=False):
             assert time.monotonic() < deadline, "the map window stayed"
             time.sleep(0.1)
-        line_modes_restored(stty, deadline=deadline)
+        s.handed_back(what="after the signal")
     out = subprocess.run([dbdump], cwd=workdir, check=True, stdout=subprocess.PIPE,
                          text=True).stdout
     planet = next(line for line in out.splitlines() if line.startswith("planet 1 "))

@@ -15,8 +15,7 @@ import sys
 import tempfile
 import time
 
-from tmux_e2e import (TIMEOUT, Session, confirm_homeworld_order, line_modes_restored,
-                      read_database, started)
+from tmux_e2e import TIMEOUT, Session, confirm_homeworld_order, read_database, started
 
 BREAK_STATUS = 4
 STOPPED = "zdhelp: stopped by a signal; the orders confirmed so far are in DATABASE.ZDH."
@@ -33,9 +32,7 @@ def expect_saved(dbdump, workdir, before):
 
 def signalled(zdhelp, dbdump, workdir, sig, in_dialog, times=1):
     before = read_database(dbdump, workdir)
-    stty = os.path.join(workdir, "stty.txt")
-    after = "stty -a > %s; sleep 600" % stty
-    with Session(zdhelp, workdir, "sig%d" % sig, after=after) as s:
+    with Session(zdhelp, workdir, "sig%d" % sig, after="sleep 600") as s:
         started(s)
         confirm_homeworld_order(s, end_walk=not in_dialog)
         if in_dialog:
@@ -48,7 +45,7 @@ def signalled(zdhelp, dbdump, workdir, sig, in_dialog, times=1):
         assert s.wait_exit() == BREAK_STATUS
         rows = s.wait_text(STOPPED)
         assert not any(r.startswith(" Control ") for r in rows), "\n".join(rows)
-        line_modes_restored(stty)
+        s.handed_back(what="after the signal")
     expect_saved(dbdump, workdir, before)
 
 
@@ -109,6 +106,7 @@ def case_terminate_when_the_save_fails(zdhelp, dbdump, workdir):
         os.kill(s.pid(), signal.SIGTERM)
         assert s.wait_exit() == 3
         s.wait_text("The orders were not saved.")
+        s.handed_back(what="after the signal")
     with open(database, "rb") as f:
         assert f.read() == old, "the old database was not kept"
 

@@ -8,10 +8,14 @@ screen (its -fbdir file) shows the frame the map run left, pixel for pixel. Firs
 
 The other cases: hangup and terminate, the same order confirmed through the map, then SIGHUP
 or SIGTERM while the map is up: the planner's exit status 4, the order in DATABASE.ZDH, the
-terminal handed back and the shell after zdhelp in its own modes; history_chart, View Map >
+terminal handed back: the shell after zdhelp in its own modes, and clicks at its prompt type
+nothing; history_chart, View Map >
 History Chart on two kept years as a sixel picture, Esc back to the planner, Quit.
 
-Usage: xterm_sixel_map.py ZDHELP FIXTURE DBDUMP [build_order|hangup|terminate|history_chart]
+terminate_on_the_desktop, SIGTERM with the text screen up, the terminal whole afterwards.
+
+Usage: xterm_sixel_map.py ZDHELP FIXTURE DBDUMP [build_order|hangup|terminate|history_chart|
+                                                  terminate_on_the_desktop]
 With ZDH_KEEP_SCREEN=PATH the last Xvfb screen (XWD) and xterm's log are kept there.
 Exit 77 (skipped) when Xvfb, xdotool or xterm is not installed.
 """
@@ -302,7 +306,7 @@ def same_as_frame(image, frame_png, width):
 def case_build_order(run):
     screen, command, status = run.screen, run.command, run.status
     too_small(screen, command, status)
-    os.remove(status)
+    run.fresh()
     at, described = build_dialog_from_the_map(screen, command)
     # The frame the first map run left; its end cleared the boxes and the legends on the
     # right, the map is as the screen showed it.
@@ -314,6 +318,7 @@ def case_build_order(run):
     at = screen.wait_log(b"\x1b[?1049l", at, "the terminal handed back")
     screen.wait_screen(lambda i: not map_shown(i), "the planner again")
     quit_planner(screen, status, at)
+    run.handed_back()
     return True
 
 
@@ -341,23 +346,28 @@ def signalled(sig):
     def case(run):
         """An order confirmed through the map, the map up again, then the signal: the
         planner's own exit status, the terminal handed back, the shell's modes its own."""
-        screen, stty = run.screen, run.stty
+        screen = run.screen
         at, _ = build_dialog_from_the_map(screen, run.command)
         at = confirm_armies(screen, at)
         os.kill(zdhelp_pid(run.zdhelp, run.workdir), sig)
-        deadline = time.monotonic() + TIMEOUT
-        while not (os.path.exists(stty) and open(stty).read()):
-            if time.monotonic() > deadline:
-                raise AssertionError("the shell never ran stty after zdhelp")
-            time.sleep(0.1)
-        assert open(run.status).read().strip() == str(BREAK_STATUS), "zdhelp's exit status"
         screen.wait_log(HAND_BACK, at, "the terminal handed back")
-        modes = open(stty).read().split()
-        for mode in ("icanon", "echo", "isig"):
-            assert mode in modes, (mode, modes)
+        run.handed_back()
+        assert open(run.status).read().strip() == str(BREAK_STATUS), "zdhelp's exit status"
         return True
     case.__name__ = "signal %d" % sig
     return case
+
+
+def case_terminate_on_the_desktop(run):
+    """SIGTERM with only the text screen up: the planner's status, the terminal whole."""
+    screen = run.screen
+    screen.start_xterm(run.command, "80x24")
+    screen.wait_log(b"Close", 0, "the planner's status line")
+    os.kill(zdhelp_pid(run.zdhelp, run.workdir), signal.SIGTERM)
+    run.handed_back()
+    status = open(run.status).read().strip()
+    assert status == str(BREAK_STATUS), "zdhelp's exit status " + status
+    return False
 
 
 YELLOW, WHITE = 0xFFFF55, 0xFFFFFF  # the chart's production and maximum production
@@ -400,6 +410,7 @@ def case_history_chart(run):
         marks = sum(rgb(frame, x, y) == colour for y in range(480) for x in range(640))
         assert marks > 20, "the chart's %06X: %d pixels" % (colour, marks)
     quit_planner(screen, run.status, at)
+    run.handed_back()
     return False
 
 
@@ -408,6 +419,7 @@ CASES = {
     "hangup": signalled(signal.SIGHUP),
     "terminate": signalled(signal.SIGTERM),
     "history_chart": case_history_chart,
+    "terminate_on_the_desktop": case_terminate_on_the_desktop,
 }
 
 
@@ -421,14 +433,46 @@ class Run:
         subprocess.run([fixture, self.workdir], check=True)
         self.frame_png = os.path.join(tmp, "frame.png")
         self.status = os.path.join(tmp, "exit-status")
+        self.stty_before = os.path.join(tmp, "stty-before.txt")
         self.stty = os.path.join(tmp, "stty.txt")
+        self.typed = os.path.join(tmp, "typed.txt")
         self.screen = Screen(tmp)
         # What a player over SSH has: a terminal and no display (the terminal's own DISPLAY
-        # is not the planner's). The shell's modes after zdhelp, as the player's shell has them.
-        script = ('cd "$1" && env -u DISPLAY -u WAYLAND_DISPLAY -u ZDH_GRAPHICS '
-                  'ZDH_SPEAKER=off ZDH_SCREENSHOT="$2" "$3"; echo $? > "$4"; stty -a > "$5"')
+        # is not the planner's). The shell's modes before and after zdhelp, then a line read
+        # at the shell's prompt, as the player's shell has them.
+        script = ('cd "$1" && stty -g > "$6"; env -u DISPLAY -u WAYLAND_DISPLAY -u ZDH_GRAPHICS '
+                  'ZDH_SPEAKER=off ZDH_SCREENSHOT="$2" "$3"; echo $? > "$4"; stty -g > "$5"; '
+                  'printf "%s" "prompt> "; read -r line; printf "%s" "$line" > "$7"')
         self.command = ["sh", "-c", script, "sh", self.workdir, self.frame_png, zdhelp,
-                        self.status, self.stty]
+                        self.status, self.stty, self.stty_before, self.typed]
+
+    def fresh(self):
+        """A new xterm for the same game: the files of the last one's shell gone."""
+        for path in (self.status, self.stty, self.stty_before, self.typed):
+            if os.path.exists(path):
+                os.remove(path)
+
+    def handed_back(self):
+        """The terminal after zdhelp as the player had it: the line's modes the same, and
+        clicks and a line typed at the shell's prompt give just that line (mouse reporting
+        left on would type the clicks' reports)."""
+        deadline = time.monotonic() + TIMEOUT
+        while not (os.path.exists(self.stty) and open(self.stty).read()):
+            if time.monotonic() > deadline:
+                raise AssertionError("the shell never ran stty after zdhelp")
+            time.sleep(0.1)
+        assert open(self.stty).read() == open(self.stty_before).read(), "the line's modes"
+        self.screen.wait_log(b"prompt> ", 0, "the shell's prompt")
+        for point in ((30, 30), (200, 100), (400, 250)):
+            self.screen.click(point)
+        self.screen.xdotool("mousemove", "--window", self.screen.window, "300", "200",
+                            "key", "o", "k", "Return")
+        while not os.path.exists(self.typed):
+            if time.monotonic() > deadline:
+                raise AssertionError("the shell read no line")
+            time.sleep(0.1)
+        typed = open(self.typed, "rb").read()
+        assert typed == b"ok", "typed at the prompt: %r" % typed
 
 
 def main():

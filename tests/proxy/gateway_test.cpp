@@ -27,6 +27,7 @@
 #include "errorexit_throws.h"
 #include "gamecheck.h"
 #include "gateway.h"
+#include "plan.h"
 #include "scratch.h"
 #include "simgame.h"
 #include "zdcomm.h"
@@ -37,6 +38,9 @@ using zdtest::DumpRecord;
 using zdtest::SimGame;
 using zdtest::TelnetBbs;
 using zdtest::Watch;
+using zdtest::PlanRateAndRoe;
+using zdtest::RoeOf;
+using zdtest::Warship;
 
 constexpr const char* HungUp = "[zdhproxy] The BBS hung up.";
 
@@ -50,35 +54,6 @@ bool DirectoryExists(const std::string& path) {
 std::string DirectoryOf(const std::string& lineName) {
   std::string path = lineName.substr(5);  // after "unix:"
   return path.substr(0, path.rfind('/'));
-}
-
-// The first fleet with a warship: a new ROE is an order the game takes from it.
-int Warship(const SimGame& game) {
-  for (const DumpRecord& f : game.Dump("fleet")) {
-    std::string u = f.Str("units");
-    for (const char* kind : {"DD:", "CA:", "BB:"}) {
-      std::size_t at = u.find(kind);
-      if (at != std::string::npos && std::stoi(u.substr(at + 3)) > 0) return f.Int("n");
-    }
-  }
-  return 0;
-}
-
-int RoeOf(const SimGame& game, int fleet) {
-  for (const DumpRecord& f : game.Dump("fleet"))
-    if (f.Int("n") == fleet) return f.Int("roe");
-  return -1;
-}
-
-// The planner's part, as the database would leave it: a new tax rate and a new ROE.
-void PlanRateAndRoe(int fleet, int rate, int roe) {
-  ClearTables();
-  LoadBase();
-  LoadCFGData();
-  NewRate = static_cast<int16_t>(rate);
-  Fleets[fleet].ROE = static_cast<int16_t>(roe);
-  Fleets[fleet].Status |= RevisedROE;
-  SaveBase();
 }
 
 // ---- negotiation, the IAC byte, the PC's characters ------------------------------------
@@ -301,6 +276,49 @@ int ListenPort(const std::string& output) {
   return at == std::string::npos ? 0 : std::stoi(output.substr(at + 6));
 }
 
+socklen_t RelayAddress(const std::string& address, int port, sockaddr_storage* to) {
+  addrinfo hints{}, *ai = nullptr;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+  if (getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &ai) != 0) return 0;
+  std::memcpy(to, ai->ai_addr, ai->ai_addrlen);
+  socklen_t len = ai->ai_addrlen;
+  freeaddrinfo(ai);
+  return len;
+}
+
+// A gateway in relay mode calling a new simulated game, in a directory of its own; `bind`
+// empty for the gateway's own default. `to` is where a client on this machine connects.
+struct Relay {
+  zdtest::ScratchDir dir;
+  SimGame game;
+  TelnetBbs bbs;
+  std::unique_ptr<zdtest::Child> gw;
+  int port = 0;
+  sockaddr_storage to{};  // the relay port, to connect to
+  socklen_t toLen = 0;
+
+  bool Start(const std::string& bind = "") {
+    if (!bbs.Start()) return false;
+    std::vector<std::string> args = {"--listen", "0"};
+    if (!bind.empty()) args.insert(args.end(), {"--bind", bind});
+    args.push_back(bbs.Address());
+    gw = zdtest::StartGateway(args);
+    if (!gw->WaitForOutput("Ctrl-C hangs up.", 30000)) return false;
+    port = ListenPort(gw->Output());
+    toLen = RelayAddress(bind.empty() || bind == "0.0.0.0" ? "127.0.0.1" : bind, port, &to);
+    return port > 0 && toLen > 0;
+  }
+  std::string Console() const { return gw ? gw->Output() : ""; }
+  // Stops it as a session would (SIGTERM): its status.
+  int Stop() {
+    gw->Signal(SIGTERM);
+    int status = gw->Wait(30000);
+    bbs.End();
+    return status;
+  }
+};
+
 TEST(Gateway, RelayModeHoldsTheClientsKeysWhileTheHelperTypes) {
   zdtest::ScratchDir dir;
   WriteConfig();
@@ -351,14 +369,15 @@ TEST(Gateway, RelayModeHoldsTheClientsKeysWhileTheHelperTypes) {
   zdtest::ExpectDatabaseHoldsTheGame(game);
 
   gw->Signal(SIGTERM);
-  EXPECT_EQ(gw->Wait(30000), 0);
+  EXPECT_EQ(gw->Wait(30000), 5);
   EXPECT_FALSE(DirectoryExists(DirectoryOf(line)));
   bbs.End();
 }
 
-// What a connection to the relay port made as the user `pw` receives until it is closed (at
-// most 20 s), from a child that drops to that user.
-std::string ReceivedAsUser(const passwd& pw, const sockaddr_storage& to, socklen_t toLen) {
+// Runs `body(fd)` in a child that has dropped to the user `pw` (at most 60 s); what it writes
+// to fd is returned, and its status (body's result) is checked to be 0.
+template <typename Body>
+std::string AsUser(const passwd& pw, Body body) {
   int out[2];
   if (pipe(out) != 0) return "pipe failed";
   pid_t pid = fork();
@@ -366,13 +385,8 @@ std::string ReceivedAsUser(const passwd& pw, const sockaddr_storage& to, socklen
     close(out[0]);
     if (setgroups(0, nullptr) != 0 || setgid(pw.pw_gid) != 0 || setuid(pw.pw_uid) != 0 || getuid() != pw.pw_uid)
       _exit(3);
-    alarm(20);
-    int fd = socket(to.ss_family, SOCK_STREAM, 0);
-    if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&to), toLen) != 0) _exit(4);
-    char buf[512];
-    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
-      if (write(out[1], buf, static_cast<std::size_t>(n)) != n) _exit(5);
-    _exit(0);
+    alarm(60);
+    _exit(body(out[1]));
   }
   close(out[1]);
   std::string got;
@@ -385,71 +399,303 @@ std::string ReceivedAsUser(const passwd& pw, const sockaddr_storage& to, socklen
   return got;
 }
 
+// What a connection to the relay port made as the user `pw` receives until it is closed, after
+// sending `first`; the connection must end cleanly (no reset) after what it received.
+std::string ReceivedAsUser(const passwd& pw, const sockaddr_storage& to, socklen_t toLen,
+                           const std::string& first = "") {
+  return AsUser(pw, [&](int out) {
+    int fd = socket(to.ss_family, SOCK_STREAM, 0);
+    if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&to), toLen) != 0) return 4;
+    if (!first.empty() && write(fd, first.data(), first.size()) != static_cast<ssize_t>(first.size())) return 5;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+      if (write(out, buf, static_cast<std::size_t>(n)) != n) return 5;
+    return n == 0 ? 0 : 6;  // 6: the connection was reset
+  });
+}
+
+// Whether this machine can listen on the loopback address `bind` (not every one has IPv6).
+bool LoopbackUsable(const std::string& bind) {
+  if (bind.find(':') == std::string::npos) return true;
+  int probe = socket(AF_INET6, SOCK_STREAM, 0);
+  sockaddr_in6 a{};
+  a.sin6_family = AF_INET6;
+  inet_pton(AF_INET6, bind.c_str(), &a.sin6_addr);
+  bool usable = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  if (probe >= 0) close(probe);
+  if (!usable) std::printf("no IPv6 loopback here: %s not tried\n", bind.c_str());
+  return usable;
+}
+
+
+// What the player's own client connected to `to` receives until `text` has come (or 30 s).
+std::string OwnClientReceives(const sockaddr_storage& to, socklen_t toLen, const std::string& text) {
+  int fd = socket(to.ss_family, SOCK_STREAM, 0);
+  if (to.ss_family == AF_INET6) {  // an IPv6 socket may reach IPv4 as ::ffff:a.b.c.d
+    int zero = 0;
+    setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &zero, sizeof zero);
+  }
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&to), toLen) != 0) {
+    close(fd);
+    return std::string("cannot connect: ") + std::strerror(errno);
+  }
+  std::string got;
+  char buf[4096];
+  for (int tries = 0; tries < 300 && got.find(text) == std::string::npos; ++tries) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) > 0) {
+      ssize_t n = read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  close(fd);
+  return got;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Waits until the gateway's console has said `what` `times` times.
+bool ConsoleSays(zdtest::Child& gw, const std::string& what, std::size_t times, int ms = 30000) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    if (Count(gw.Output(), what) >= times) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+const passwd* Nobody() {
+  static passwd copy;
+  passwd* found = getpwnam("nobody");
+  if (!found) return nullptr;
+  copy = *found;
+  return &copy;
+}
+
+constexpr const char* OtherUserLine =
+    "\r\nzdhproxy: this BBS connection is for the user who runs the gateway; no one else can connect.\r\n";
+
 // The relay port on this machine takes only the gateway's own user: anyone else who connects is
-// told why in one line and closed, and never sees the BBS; the player's own client then gets in.
+// told why in one line, also after sending something first as telnet clients do, and closed
+// without a reset; it never sees the BBS. The player's own client then gets in.
 TEST(Gateway, TheRelayPortRefusesAnotherUserOfThisMachine) {
   if (geteuid() != 0) GTEST_SKIP() << "connecting as another user needs root, to drop to nobody";
-  passwd* found = getpwnam("nobody");
-  ASSERT_NE(found, nullptr) << "no user nobody";
-  const passwd nobody = *found;
+  const passwd* nobody = Nobody();
+  ASSERT_NE(nobody, nullptr) << "no user nobody";
+  const std::string negotiation = "\xff\xfd\x01\xff\xfb\x18\xff\xfb\x1f\xff\xfd\x03";  // DO ECHO, WILL TTYPE, ...
   for (const char* bind : {"127.0.0.1", "::1"}) {
     SCOPED_TRACE(bind);
-    sockaddr_storage to{};
-    socklen_t toLen = 0;
-    if (std::string(bind) == "::1") {
-      int probe = socket(AF_INET6, SOCK_STREAM, 0);
-      sockaddr_in6 a{};
-      a.sin6_family = AF_INET6;
-      a.sin6_addr = in6addr_loopback;
-      bool usable = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-      if (probe >= 0) close(probe);
-      if (!usable) {
-        std::printf("no IPv6 loopback here: %s not tried\n", bind);
-        continue;
-      }
-    }
-    zdtest::ScratchDir dir;
-    SimGame game;
-    TelnetBbs bbs;
-    ASSERT_TRUE(bbs.Start());
-    auto gw = zdtest::StartGateway({"--listen", "0", "--bind", bind, bbs.Address()});
-    ASSERT_TRUE(gw->WaitForOutput("Ctrl-C hangs up.", 30000)) << gw->Output();
-    int port = ListenPort(gw->Output());
-    ASSERT_GT(port, 0) << gw->Output();
-    addrinfo hints{}, *ai = nullptr;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
-    ASSERT_EQ(getaddrinfo(bind, std::to_string(port).c_str(), &hints, &ai), 0);
-    std::memcpy(&to, ai->ai_addr, ai->ai_addrlen);
-    toLen = ai->ai_addrlen;
-    freeaddrinfo(ai);
+    if (!LoopbackUsable(bind)) continue;
+    Relay relay;
+    ASSERT_TRUE(relay.Start(bind)) << relay.Console();
+    zdtest::Child* gw = relay.gw.get();
+    const sockaddr_storage& to = relay.to;
+    socklen_t toLen = relay.toLen;
 
-    EXPECT_EQ(ReceivedAsUser(nobody, to, toLen),
-              "\r\nzdhproxy: this BBS connection is for the user who runs the gateway; no one else can "
-              "connect.\r\n");
-    EXPECT_TRUE(gw->WaitForOutput("zdhproxy: refused a connection from another user (uid " +
-                                      std::to_string(nobody.pw_uid) + ").",
-                                  10000))
+    for (const std::string& first : {std::string(), negotiation}) {
+      SCOPED_TRACE(first.empty() ? "silent" : "negotiating first");
+      EXPECT_EQ(ReceivedAsUser(*nobody, to, toLen, first), OtherUserLine);
+    }
+    EXPECT_TRUE(ConsoleSays(*gw, "zdhproxy: refused a connection from another user (uid " +
+                                     std::to_string(nobody->pw_uid) + ").",
+                            2))
         << gw->Output();
 
     // The player's own client: the BBS's screen, held for it since the call began.
-    int fd = socket(to.ss_family, SOCK_STREAM, 0);
-    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), toLen), 0);
-    std::string got;
-    char buf[4096];
-    for (int tries = 0; tries < 300 && got.find("Enter your name: ") == std::string::npos; ++tries) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 100) > 0) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) break;
-        got.append(buf, static_cast<std::size_t>(n));
-      }
-    }
-    close(fd);
+    std::string got = OwnClientReceives(to, toLen, "Enter your name: ");
     EXPECT_NE(got.find("Enter your name: "), std::string::npos) << got;
-    gw->Signal(SIGTERM);
-    EXPECT_EQ(gw->Wait(30000), 0);
-    bbs.End();
+    EXPECT_EQ(relay.Stop(), 5);
+  }
+}
+
+// A connection closed as soon as made is no one's: the socket left behind (FIN-WAIT-2, held
+// by no program) is listed as root's. Another user makes many closed connections of his own
+// (the kernel's table full of TIME-WAIT, so that any reading of it is slow), then three quick
+// connect-send-close connections to the relay port: every one is refused, none lets him in.
+TEST(Gateway, TheRelayPortRefusesConnectionsClosedBeforeTheyAreChecked) {
+  if (geteuid() != 0) GTEST_SKIP() << "connecting as another user needs root, to drop to nobody";
+  const passwd* nobody = Nobody();
+  ASSERT_NE(nobody, nullptr) << "no user nobody";
+  constexpr int kTimeWaits = 3000, kQuick = 3;
+  for (const char* bind : {"127.0.0.1", "::1"}) {
+    SCOPED_TRACE(bind);
+    if (!LoopbackUsable(bind)) continue;
+    Relay relay;
+    ASSERT_TRUE(relay.Start(bind)) << relay.Console();
+    zdtest::Child* gw = relay.gw.get();
+    const sockaddr_storage& to = relay.to;
+    socklen_t toLen = relay.toLen;
+    sockaddr_storage own{};
+    socklen_t ownLen = RelayAddress(bind, 0, &own);
+
+    std::string said = AsUser(*nobody, [&](int) {
+      int listener = socket(own.ss_family, SOCK_STREAM, 0);
+      sockaddr_storage at = own;
+      socklen_t atLen = ownLen;
+      if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&at), atLen) != 0 || listen(listener, 16) != 0 ||
+          getsockname(listener, reinterpret_cast<sockaddr*>(&at), &atLen) != 0)
+        return 4;
+      int made = 0;
+      for (int i = 0; i < kTimeWaits; ++i) {  // the connecting side closes first: it is left in TIME-WAIT
+        int c = socket(own.ss_family, SOCK_STREAM, 0);
+        if (c < 0) break;
+        if (connect(c, reinterpret_cast<sockaddr*>(&at), atLen) == 0) {
+          int a = accept(listener, nullptr, nullptr);
+          close(c);
+          if (a >= 0) close(a);
+          ++made;
+        } else {
+          close(c);
+        }
+      }
+      close(listener);
+      for (int i = 0; i < kQuick; ++i) {
+        int c = socket(to.ss_family, SOCK_STREAM, 0);
+        if (c < 0 || connect(c, reinterpret_cast<const sockaddr*>(&to), toLen) != 0) return 5;
+        (void)!write(c, "\r", 1);
+        close(c);
+      }
+      return made > kTimeWaits / 2 ? 0 : 6;
+    });
+    EXPECT_EQ(said, "");
+    EXPECT_TRUE(ConsoleSays(*gw, "zdhproxy: refused a connection", kQuick)) << gw->Output();
+    EXPECT_EQ(gw->Output().find("a BBS client connected"), std::string::npos) << gw->Output();
+
+    std::string got = OwnClientReceives(to, toLen, "Enter your name: ");
+    EXPECT_NE(got.find("Enter your name: "), std::string::npos) << got;
+    EXPECT_EQ(relay.Stop(), 5);
+  }
+}
+
+// The real telnet client, as a player runs it, its keys typed on its standard input.
+std::unique_ptr<zdtest::Child> StartTelnet(int port) {
+  auto t = std::make_unique<zdtest::Child>();
+  for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin"}) {
+    std::string path = std::string(dir) + "/telnet";
+    if (access(path.c_str(), X_OK) == 0) {
+      t->Start({path, "127.0.0.1", std::to_string(port)}, "");
+      return t;
+    }
+  }
+  return nullptr;
+}
+
+// Connections that go at once (connect, then close without a word) never keep the slot: each
+// is refused or let go as soon as it is seen, and the BBS's screen held for the player is
+// still there for his telnet client. Then clients that each answer the BBS and leave, the next
+// connecting straight after: every one gets in. With the user check (loopback) and without.
+TEST(Gateway, AClientThatIsGoneFreesItsSlotAndTheBbsTextIsKept) {
+  for (const char* bind : {"127.0.0.1", "0.0.0.0"}) {
+    SCOPED_TRACE(bind);
+    Relay relay;
+    ASSERT_TRUE(relay.Start(bind)) << relay.Console();
+    zdtest::Child* gw = relay.gw.get();
+    int port = relay.port;
+    const sockaddr_storage& to = relay.to;
+    socklen_t toLen = relay.toLen;
+    constexpr int kProbes = 5;
+    auto Seen = [](const std::string& out) { return Count(out, "refused a connection") + Count(out, "went away"); };
+    for (int i = 0; i < kProbes; ++i) {
+      int fd = socket(AF_INET, SOCK_STREAM, 0);
+      ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&to), toLen), 0);
+      close(fd);
+      // Seen: refused, or let in and gone.
+      for (int waited = 0; waited < 30000 && Seen(gw->Output()) <= static_cast<std::size_t>(i); waited += 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(Seen(gw->Output()), static_cast<std::size_t>(kProbes)) << gw->Output();
+
+    auto telnet = StartTelnet(port);
+    if (!telnet) GTEST_SKIP() << "no telnet client here";
+    EXPECT_TRUE(telnet->WaitForOutput("Enter your name: ", 30000)) << telnet->Output() << gw->Output();
+    EXPECT_EQ(telnet->Output().find("another BBS client"), std::string::npos) << telnet->Output();
+    telnet->Type("Bob\r\n");
+    EXPECT_TRUE(telnet->WaitForOutput("Password: ", 30000)) << telnet->Output();
+    telnet.reset();  // the player closes the client
+
+    // One client after another, each straight after the last has gone.
+    const struct {
+      const char* keys;
+      const char* answer;
+    } turns[] = {{"secret\r", "Command: "}, {"d\r", "Hit ENTER to begin."}};
+    for (const auto& t : turns) {
+      SCOPED_TRACE(t.keys);
+      Client client;
+      ASSERT_TRUE(client.Connect(port));
+      client.Type(t.keys);
+      EXPECT_TRUE(client.WaitFor(t.answer)) << client.Got();
+      EXPECT_EQ(client.Got().find("another BBS client"), std::string::npos) << client.Got();
+    }
+    EXPECT_EQ(relay.Stop(), 5);
+  }
+}
+
+// An IPv4 connection with an IPv6 socket at one end (::ffff:127.0.0.1) is the player's own as
+// much as a plain one: a client connecting that way is let in, to the relay port on 127.0.0.1
+// and to one on ::ffff:127.0.0.1 (which is loopback too: the user is checked, no warning).
+TEST(Gateway, ThePlayersClientOnAnIpv4MappedAddressIsLetIn) {
+  const struct {
+    const char* bind;
+    const char* connectTo;
+  } cases[] = {
+      {"127.0.0.1", "::ffff:127.0.0.1"},
+      {"::ffff:127.0.0.1", "127.0.0.1"},
+      {"::ffff:127.0.0.1", "::ffff:127.0.0.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.connectTo) + " to " + c.bind);
+    int probe = socket(AF_INET6, SOCK_STREAM, 0);
+    if (probe < 0) {
+      std::printf("no IPv6 sockets here: not tried\n");
+      continue;
+    }
+    close(probe);
+    Relay relay;
+    ASSERT_TRUE(relay.Start(c.bind)) << relay.Console();
+    zdtest::Child* gw = relay.gw.get();
+    EXPECT_EQ(gw->Output().find("warning"), std::string::npos) << gw->Output();
+    sockaddr_storage to{};
+    socklen_t toLen = RelayAddress(c.connectTo, relay.port, &to);
+    ASSERT_GT(toLen, 0u);
+    std::string got = OwnClientReceives(to, toLen, "Enter your name: ");
+    EXPECT_NE(got.find("Enter your name: "), std::string::npos) << got << gw->Output();
+    EXPECT_TRUE(ConsoleSays(*gw, "zdhproxy: a BBS client connected.", 1)) << gw->Output();
+    EXPECT_EQ(relay.Stop(), 5);
+  }
+}
+
+// Ctrl-C in the gateway's terminal is the player hanging up (0); SIGTERM and SIGHUP stop it
+// (5). Either way the client is told and the helper's line removed.
+TEST(Gateway, RelayModeEndsWithTheStatusItsSignalMeans) {
+  const struct {
+    int sig;
+    int status;
+    const char* said;
+  } cases[] = {
+      {SIGINT, 0, "zdhproxy: hung up."},
+      {SIGTERM, 5, "zdhproxy: stopped by SIGTERM; hung up."},
+      {SIGHUP, 5, "zdhproxy: stopped by SIGHUP; hung up."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    Relay relay;
+    ASSERT_TRUE(relay.Start()) << relay.Console();
+    zdtest::Child* gw = relay.gw.get();
+    std::string line = zdtest::LineName(gw->Output());
+    Client client;
+    ASSERT_TRUE(client.Connect(relay.port));
+    ASSERT_TRUE(client.WaitFor("Enter your name: ")) << client.Got();
+    gw->Signal(c.sig);
+    EXPECT_EQ(gw->Wait(30000), c.status) << gw->Output();
+    EXPECT_NE(gw->Output().find(std::string(c.said) + "\n"), std::string::npos) << gw->Output();
+    EXPECT_TRUE(client.WaitFor("[zdhproxy] The gateway hung up.")) << client.Got();
+    EXPECT_FALSE(DirectoryExists(DirectoryOf(line)));
+    relay.bbs.End();
   }
 }
 
@@ -528,7 +774,7 @@ TEST(Gateway, ASecondDriverIsRefusedWithAMessage) {
   EXPECT_NE(game.Received().find("Ann\r"), std::string::npos);
   close(first);
   gw->Signal(SIGTERM);
-  EXPECT_EQ(gw->Wait(30000), 0);
+  EXPECT_EQ(gw->Wait(30000), 5);
   bbs.End();
 }
 
@@ -680,7 +926,7 @@ TEST(Gateway, ListeningBeyondLoopbackIsWarnedAbout) {
   EXPECT_NE(gw->Output().find("zdhproxy: warning: listening on 0.0.0.0, not only on this machine"), std::string::npos)
       << gw->Output();
   gw->Signal(SIGTERM);
-  EXPECT_EQ(gw->Wait(30000), 0);
+  EXPECT_EQ(gw->Wait(30000), 5);
   bbs.End();
 }
 

@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "clock.h"
 #include "codepage.h"
 #include "compressionfilter.h"
 #include "driverline.h"
@@ -21,6 +26,7 @@
 #include "keymap.h"
 #include "options.h"
 #include "peeruser.h"
+#include "refusals.h"
 #include "screenfilter.h"
 #include "telnet.h"
 
@@ -196,6 +202,8 @@ TEST(Options, CommandLines) {
   EXPECT_EQ(KeyName(0x1D), "Ctrl-]");
   EXPECT_TRUE(IsLoopback("127.0.0.1"));
   EXPECT_TRUE(IsLoopback("::1"));
+  EXPECT_TRUE(IsLoopback("::ffff:127.0.0.1"));
+  EXPECT_FALSE(IsLoopback("::ffff:10.0.0.1"));
   EXPECT_FALSE(IsLoopback("0.0.0.0"));
   EXPECT_FALSE(IsLoopback("192.168.1.2"));
 }
@@ -373,64 +381,208 @@ TEST(TelnetConnection, AnOverlongSubnegotiationDoesNotHideAStartAfterIt) {
 
 // ---- who is at the other end ----------------------------------------------------------
 
-// A loopback connection made here: the kernel's tables name this test's own user as the owner
-// of the connecting end, found from the accepted end, for IPv4 and IPv6 alike.
+// A listening socket on `address` (numeric, port 0) and a client of `clientFamily` connected
+// to it at `target`: the accepted end and the client, or -1s where this machine has no such
+// address (no IPv6 here).
+struct Connection {
+  int listener = -1, client = -1, accepted = -1;
+  ~Connection() {
+    for (int fd : {client, accepted, listener})
+      if (fd >= 0) close(fd);
+  }
+};
+
+bool SocketAddress(const std::string& address, int port, sockaddr_storage* s, socklen_t* len) {
+  *s = {};
+  if (address.find(':') == std::string::npos) {
+    auto& a = reinterpret_cast<sockaddr_in&>(*s);
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    *len = sizeof a;
+    return inet_pton(AF_INET, address.c_str(), &a.sin_addr) == 1;
+  }
+  auto& a = reinterpret_cast<sockaddr_in6&>(*s);
+  a.sin6_family = AF_INET6;
+  a.sin6_port = htons(static_cast<uint16_t>(port));
+  *len = sizeof a;
+  return inet_pton(AF_INET6, address.c_str(), &a.sin6_addr) == 1;
+}
+
+bool Connect(const std::string& listenAt, const std::string& connectTo, Connection* c) {
+  sockaddr_storage s;
+  socklen_t len;
+  if (!SocketAddress(listenAt, 0, &s, &len)) return false;
+  c->listener = socket(s.ss_family, SOCK_STREAM, 0);
+  if (c->listener < 0 || bind(c->listener, reinterpret_cast<sockaddr*>(&s), len) != 0 || listen(c->listener, 4) != 0)
+    return false;
+  getsockname(c->listener, reinterpret_cast<sockaddr*>(&s), &len);
+  int port = ntohs(s.ss_family == AF_INET ? reinterpret_cast<sockaddr_in&>(s).sin_port
+                                          : reinterpret_cast<sockaddr_in6&>(s).sin6_port);
+  if (!SocketAddress(connectTo, port, &s, &len)) return false;
+  c->client = socket(s.ss_family, SOCK_STREAM, 0);
+  if (c->client < 0 || connect(c->client, reinterpret_cast<sockaddr*>(&s), len) != 0) return false;
+  c->accepted = accept(c->listener, nullptr, nullptr);
+  return c->accepted >= 0;
+}
+
+// A loopback connection made here: the kernel names this test's own user as the owner of the
+// connecting end, found from the accepted end, for IPv4, IPv6, and an IPv4 connection whose
+// one end is an IPv6 socket (::ffff:127.0.0.1) either way.
 TEST(PeerUser, TheOwnerOfALoopbackConnectionsOtherEnd) {
-  for (int family : {AF_INET, AF_INET6}) {
-    SCOPED_TRACE(family == AF_INET ? "IPv4" : "IPv6");
-    sockaddr_storage s{};
-    socklen_t len;
-    if (family == AF_INET) {
-      auto& a = reinterpret_cast<sockaddr_in&>(s);
-      a.sin_family = AF_INET;
-      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      len = sizeof a;
-    } else {
-      auto& a = reinterpret_cast<sockaddr_in6&>(s);
-      a.sin6_family = AF_INET6;
-      a.sin6_addr = in6addr_loopback;
-      len = sizeof a;
-    }
-    int listener = socket(family, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    if (bind(listener, reinterpret_cast<sockaddr*>(&s), len) != 0) {
-      close(listener);
-      std::printf("no loopback for this family here; not tried\n");
+  const struct {
+    const char* listenAt;
+    const char* connectTo;
+  } cases[] = {
+      {"127.0.0.1", "127.0.0.1"},
+      {"::1", "::1"},
+      {"127.0.0.1", "::ffff:127.0.0.1"},
+      {"::ffff:127.0.0.1", "127.0.0.1"},
+      {"::ffff:127.0.0.1", "::ffff:127.0.0.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.connectTo) + " to " + c.listenAt);
+    Connection conn;
+    if (!Connect(c.listenAt, c.connectTo, &conn)) {
+      std::printf("%s to %s cannot be made here (%s); not tried\n", c.connectTo, c.listenAt, std::strerror(errno));
       continue;
     }
-    ASSERT_EQ(listen(listener, 1), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&s), &len), 0);
-    int client = socket(family, SOCK_STREAM, 0);
-    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&s), len), 0);
-    int accepted = accept(listener, nullptr, nullptr);
-    ASSERT_GE(accepted, 0);
     uid_t uid = 12345;
     std::string why;
-    EXPECT_TRUE(PeerUser(accepted, &uid, &why)) << why;
+    EXPECT_EQ(CheckPeer(conn.accepted, getuid(), &uid, &why), PeerVerdict::Allowed) << why;
     EXPECT_EQ(uid, getuid());
-    close(client);
-    close(accepted);
-    close(listener);
+    EXPECT_EQ(CheckPeer(conn.accepted, getuid() + 1, &uid, &why),
+              getuid() == 0 ? PeerVerdict::Allowed : PeerVerdict::OtherUser);  // root may, others not
   }
 }
 
-// A socket's remains after it closed are listed with owner 0: never taken for root's socket.
-TEST(PeerUser, AClosedSocketsRemainsNameNoOwner) {
-  const unsigned char here[4] = {127, 0, 0, 1};
-  uint32_t word;
-  std::memcpy(&word, here, 4);
-  char address[9];
-  std::snprintf(address, sizeof address, "%08X", word);
-  std::string heading = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
-  auto row = [&](const char* state, int owner) {
-    return std::string("   0: ") + address + ":C350 " + address + ":1F90 " + state +
-           " 00000000:00000000 00:00000000 00000000  " + std::to_string(owner) + "        0 1 1\n";
+// A connecting socket closed by its owner lingers in FIN-WAIT-2 with no program holding it,
+// listed as root's; one only shut for sending is still held, but closing. Neither is anyone's
+// open connection: whose it was cannot be told.
+TEST(PeerUser, AClosedOrClosingOtherEndIsNobodysConnection) {
+  for (bool orphaned : {true, false}) {
+    SCOPED_TRACE(orphaned ? "closed" : "shut for sending");
+    Connection conn;
+    ASSERT_TRUE(Connect("127.0.0.1", "127.0.0.1", &conn));
+    if (orphaned) {
+      close(conn.client);
+      conn.client = -1;
+    } else {
+      shutdown(conn.client, SHUT_WR);
+    }
+    char c;
+    ASSERT_EQ(read(conn.accepted, &c, 1), 0);  // the end came: the other side is past ESTABLISHED
+    uid_t uid = 12345;
+    std::string why;
+    EXPECT_EQ(CheckPeer(conn.accepted, getuid(), &uid, &why), PeerVerdict::Unknown);
+    EXPECT_NE(why.find("FIN-WAIT"), std::string::npos) << why;
+
+    sockaddr_storage here{}, there{};
+    socklen_t len = sizeof here;
+    getsockname(conn.accepted, reinterpret_cast<sockaddr*>(&here), &len);
+    len = sizeof there;
+    getpeername(conn.accepted, reinterpret_cast<sockaddr*>(&there), &len);
+    SocketRecord peer;
+    ASSERT_TRUE(LookUpSocket(there, here, &peer, &why)) << why;
+    EXPECT_EQ(peer.inode == 0, orphaned);
+  }
+}
+
+TEST(PeerUser, OnlyAnOpenHeldSocketOfTheUserOrRootIsAllowed) {
+  constexpr uid_t own = 1000, other = 1001;
+  const struct {
+    int state;
+    unsigned long inode;
+    uid_t uid;
+    PeerVerdict verdict;
+  } cases[] = {
+      {TCP_ESTABLISHED, 77, own, PeerVerdict::Allowed},
+      {TCP_ESTABLISHED, 77, 0, PeerVerdict::Allowed},
+      {TCP_ESTABLISHED, 77, other, PeerVerdict::OtherUser},
+      {TCP_ESTABLISHED, 0, 0, PeerVerdict::Unknown},  // an orphan: listed as root's
+      {TCP_ESTABLISHED, 0, own, PeerVerdict::Unknown},
+      {TCP_FIN_WAIT2, 0, 0, PeerVerdict::Unknown},
+      {TCP_FIN_WAIT2, 77, own, PeerVerdict::Unknown},
+      {TCP_FIN_WAIT1, 77, own, PeerVerdict::Unknown},
+      {TCP_TIME_WAIT, 0, 0, PeerVerdict::Unknown},
+      {TCP_CLOSE_WAIT, 77, own, PeerVerdict::Unknown},
+      {TCP_LISTEN, 77, own, PeerVerdict::Unknown},
   };
-  uid_t uid = 7;
-  EXPECT_TRUE(FindSocketOwner(heading + row("01", 1000), here, here, 4, 0xC350, 0x1F90, &uid));
-  EXPECT_EQ(uid, 1000u);
-  EXPECT_FALSE(FindSocketOwner(heading + row("01", 1000), here, here, 4, 0x1F90, 0xC350, &uid));  // the other end
-  EXPECT_FALSE(FindSocketOwner(heading + row("06", 0), here, here, 4, 0xC350, 0x1F90, &uid));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TcpStateName(c.state) + " inode " + std::to_string(c.inode) + " uid " + std::to_string(c.uid));
+    std::string why;
+    EXPECT_EQ(JudgeSocket({c.state, c.uid, c.inode}, own, &why), c.verdict);
+    EXPECT_EQ(why.empty(), c.verdict == PeerVerdict::Allowed) << why;
+  }
+}
+
+TEST(PeerUser, ASocketThatIsNotThereIsNotListed) {
+  sockaddr_storage a, b;
+  socklen_t len;
+  ASSERT_TRUE(SocketAddress("127.0.0.1", 1, &a, &len));
+  ASSERT_TRUE(SocketAddress("127.0.0.1", 2, &b, &len));
+  SocketRecord found;
+  std::string why;
+  EXPECT_FALSE(LookUpSocket(a, b, &found, &why));
+  EXPECT_EQ(why, "its socket is not listed");
+}
+
+// ---- a refused connection ----------------------------------------------------------
+
+std::string ReadUntilEnd(int fd, int* error) {
+  std::string got;
+  char buf[512];
+  *error = 0;
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) {
+      got.append(buf, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0) *error = errno;
+    return got;
+  }
+}
+
+// A refused client that has sent something first (as telnet clients negotiate at once) still
+// gets the whole line and a clean end, not a reset; the socket is closed when the client
+// closes, or when the time is up if it never does.
+TEST(Refusals, TheLineArrivesAfterWhatTheClientSentAndTheSocketIsClosed) {
+  dosplat::VirtualClock clock;
+  dosplat::InstallClock(&clock);
+  const std::string line = "\r\nzdhproxy: not you.\r\n";
+  for (bool clientCloses : {true, false}) {
+    SCOPED_TRACE(clientCloses ? "the client closes" : "the client stays");
+    Connection conn;
+    ASSERT_TRUE(Connect("127.0.0.1", "127.0.0.1", &conn));
+    const std::string negotiation = "\xff\xfd\x18\xff\xfd\x20\xff\xfb\x1f";
+    ASSERT_EQ(write(conn.client, negotiation.data(), negotiation.size()), static_cast<ssize_t>(negotiation.size()));
+    pollfd p{conn.accepted, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 10000), 1);  // it has arrived, unread
+    Refusals refusals;
+    refusals.Refuse(conn.accepted, line);
+    conn.accepted = -1;  // the refusals' now
+    int error = 0;
+    EXPECT_EQ(ReadUntilEnd(conn.client, &error), line);
+    EXPECT_EQ(error, 0) << std::strerror(error);
+    ASSERT_EQ(refusals.Pending(), 1u);
+    (void)!write(conn.client, "more", 4);  // what comes after the line is read too
+    if (clientCloses) {
+      close(conn.client);
+      conn.client = -1;
+    }
+    for (int round = 0; round < 100 && refusals.Pending() > 0; ++round) {
+      std::vector<pollfd> fds;
+      refusals.AddTo(fds);
+      int timeout = refusals.TimeoutMs();
+      EXPECT_GE(timeout, 0);
+      poll(fds.data(), fds.size(), clientCloses ? 10000 : 0);
+      if (!clientCloses) clock.Advance(static_cast<uint64_t>(timeout));
+      refusals.Serve(fds);
+    }
+    EXPECT_EQ(refusals.Pending(), 0u);
+    EXPECT_EQ(refusals.TimeoutMs(), -1);
+  }
+  dosplat::InstallClock(nullptr);
 }
 
 int ConnectUnix(const std::string& name) {

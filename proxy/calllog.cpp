@@ -1,0 +1,72 @@
+#include "calllog.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "codepage.h"
+
+namespace zdproxy {
+
+CallLog::CallLog() : bbs_(true, dosplat::HostTerminalIsUtf8()), phase_(false, false) {}
+
+CallLog::~CallLog() {
+  Flush();
+  if (fd_ != 1) ::close(fd_);
+}
+
+bool CallLog::Open(const std::string& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) {
+    *error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+bool CallLog::ApartFromStderr() const {
+  struct stat log{}, err{};
+  if (::fstat(fd_, &log) != 0 || ::fstat(2, &err) != 0) return true;
+  return log.st_dev != err.st_dev || log.st_ino != err.st_ino;
+}
+
+void CallLog::Bbs(std::string_view bytes) {
+  std::string shown = secret_.Feed(bbs_.Feed(bytes));
+  lastBbs_.Feed(shown);
+  Write(shown);
+}
+
+void CallLog::Phase(std::string_view bytes) {
+  Write(secret_.Feed(phase_.Feed(bytes)));
+}
+
+void CallLog::Note(const std::string& text) {
+  // What the secret's filter holds back follows the note: it may be the start of the secret.
+  Write(std::string(lineStart_ ? "" : "\n") + "[zdhproxy] " + text + "\n");
+}
+
+void CallLog::Flush() { Write(secret_.Flush()); }
+
+void CallLog::Write(const std::string& plain) {
+  if (plain.empty()) return;
+  lineStart_ = plain.back() == '\n';
+  const char* p = plain.data();
+  std::size_t n = plain.size();
+  while (n > 0) {
+    ssize_t w = ::write(fd_, p, n);
+    if (w > 0) {
+      p += w;
+      n -= static_cast<std::size_t>(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // a log that cannot be written does not stop the call
+    }
+  }
+}
+
+}  // namespace zdproxy

@@ -1,0 +1,47 @@
+// Where a call script's call is shown: standard output, or the --log file. What the BBS sends
+// and what a phase shows are written as plain text, with the gateway's own lines between them,
+// and the call's password never in it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "plaintext.h"
+#include "secretfilter.h"
+
+namespace zdproxy {
+
+class CallLog {
+ public:
+  CallLog();
+  ~CallLog();
+  CallLog(const CallLog&) = delete;
+  CallLog& operator=(const CallLog&) = delete;
+
+  // Appends to `path` (made 0600 when new) instead of standard output; false with the reason.
+  bool Open(const std::string& path, std::string* error);
+  bool ToFile() const { return fd_ != 1; }
+  // Standard error is somewhere else than the log: a failure is told there as well.
+  bool ApartFromStderr() const;
+
+  void Bbs(std::string_view bytes);    // the BBS's bytes, in the PC's character set
+  void Phase(std::string_view bytes);  // a phase's screen
+  // "[zdhproxy] text" on a line of its own; the text must hold nothing secret.
+  void Note(const std::string& text);
+  // Never written from now on.
+  void Watch(std::string_view secret) { secret_.Watch(secret); }
+  // The BBS's last line of text so far.
+  std::string LastBbsLine() const { return lastBbs_.Text(); }
+  void Flush();
+
+ private:
+  void Write(const std::string& plain);
+
+  int fd_ = 1;
+  PlainText bbs_, phase_;
+  LastLine lastBbs_;
+  SecretFilter secret_;
+  bool lineStart_ = true;
+};
+
+}  // namespace zdproxy

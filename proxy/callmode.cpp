@@ -1,0 +1,340 @@
+// Call mode: a call script logs in, opens the door and runs the phases, with nobody needed at
+// the keyboard; what the BBS and the phases show goes to the call's log as plain text.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "modes.h"
+#include "pollset.h"
+#include "plaintext.h"
+#include "programs.h"
+
+namespace zdproxy {
+
+namespace {
+
+constexpr std::size_t kSeenLimit = 1 << 16;  // BBS text kept for the next expect
+constexpr std::size_t kHoldLimit = 1 << 20;  // BBS text kept for a phase that has not attached yet
+
+using Clock = std::chrono::steady_clock;
+
+class CallMode {
+ public:
+  CallMode(const std::vector<CallCommand>& script, bool unattended, BbsConnection& bbs, DriverLine& line,
+           SignalPipe& signals, CallLog& log, CallPassword& password)
+      : script_(script), unattended_(unattended), bbs_(bbs), line_(line), signals_(signals), log_(log),
+        password_(password) {}
+
+  int Run() {
+    bbs_.SetWindowSize(80, 25);
+    while (!done_) {
+      if (!expecting_ && !ChildRunning()) {
+        Next();
+      } else {
+        Step();
+      }
+    }
+    if (bbs_.IsOpen()) {
+      bbs_.Close();
+      log_.Note("Hung up.");
+    }
+    log_.Flush();
+    return status_;
+  }
+
+ private:
+  bool ChildRunning() const { return child_ > 0; }
+  const CallCommand& Current() const { return script_[pc_ - 1]; }
+  std::string Where() const {
+    return "line " + std::to_string(Current().line) + " (" + DescribeCommand(Current()) + ")";
+  }
+
+  // Runs commands until one has to wait, or the script's end.
+  void Next() {
+    if (pc_ >= script_.size()) {
+      log_.Note("The call script ran to its end.");
+      Finish(kQuit);
+      return;
+    }
+    const CallCommand& c = script_[pc_++];
+    switch (c.kind) {
+      case CallCommand::Kind::Timeout:
+        seconds_ = c.seconds;
+        break;
+      case CallCommand::Kind::Expect:
+        expecting_ = true;
+        deadline_ = Clock::now() + std::chrono::seconds(seconds_);
+        Match();  // what the BBS said before it hung up counts
+        if (expecting_ && !bbs_.IsOpen()) HungUpWhileExpecting();
+        break;
+      case CallCommand::Kind::Send:
+        if (!bbs_.IsOpen()) return Fail(kBbsHungUp, "the BBS hung up");
+        bbs_.Send(c.text);
+        break;
+      case CallCommand::Kind::Password: {
+        if (!bbs_.IsOpen()) return Fail(kBbsHungUp, "the BBS hung up");
+        std::string why;
+        const Secret* pw = password_.Get("Password for the call script: ", &why);
+        if (!pw) return Fail(kLoginRefused, "no password: " + why);
+        log_.Watch(pw->view());
+        bbs_.Send(pw->view());
+        bbs_.Send("\r");
+        break;
+      }
+      case CallCommand::Kind::Phase:
+        StartPhase(c.text);
+        break;
+    }
+  }
+
+  void Fail(int status, const std::string& why) {
+    std::string text = Where() + ": " + why;
+    log_.Note(text);
+    if (log_.ApartFromStderr()) std::fprintf(stderr, "zdhproxy: %s\n", text.c_str());
+    Finish(status);
+  }
+
+  void Step() {
+    PollSet fds;
+    std::size_t sig = fds.Add(signals_.Fd());
+    std::size_t bbs = bbs_.IsOpen() ? fds.Add(bbs_.Fd()) : PollSet::kNone;
+    std::size_t listen = fds.Add(line_.ListenFd());
+    std::size_t driver = line_.Attached() ? fds.Add(line_.DriverFd()) : PollSet::kNone;
+    std::size_t screen = screenFd_ >= 0 ? fds.Add(screenFd_) : PollSet::kNone;
+    int timeout = -1;
+    if (expecting_) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+      timeout = left < 0 ? 0 : static_cast<int>(left) + 1;
+    }
+    int ready = fds.Wait(timeout);
+    if (ready < 0) {
+      if (errno != EINTR) Finish(kStopped);
+      return;
+    }
+    auto hit = [&fds](std::size_t i) { return fds.Ready(i); };
+    if (hit(listen) && line_.Accept()) DriverAttached();
+    if (hit(screen)) FromPhase();
+    if (hit(bbs)) FromBbs();
+    if (hit(driver)) FromDriver();
+    if (hit(sig)) Signals();
+    if (!done_ && expecting_ && Clock::now() >= deadline_) ExpectTimedOut();
+  }
+
+  void Signals() {
+    for (int s; (s = signals_.Next()) != 0;) {
+      if (s == SIGCHLD) {
+        Reap();
+      } else if (s == SIGWINCH) {
+        // no terminal's size to follow: the BBS keeps 80 x 25
+      } else if (!ChildRunning()) {
+        log_.Note("Stopped by a signal.");
+        Finish(kStopped);
+      } else if (s != SIGINT || unattended_) {  // passed on: the phase ends as after a Ctrl-Break
+        ::kill(child_, s);
+        stopping_ = true;
+      }  // Ctrl-C at the terminal of an attended call is the phase's own key
+    }
+  }
+
+  void FromBbs() {
+    std::string data;
+    bool open = bbs_.Receive(&data);
+    if (!data.empty()) {
+      if (ChildRunning()) {
+        if (line_.Attached()) {
+          line_.Send(data);
+          Seen(data);  // what the BBS says after the phase last typed is the next expect's
+        } else {
+          held_ += data;
+          if (held_.size() > kHoldLimit) held_.erase(0, held_.size() - kHoldLimit);
+        }
+      } else {
+        Shown(data);
+      }
+    }
+    if (!open) BbsHungUp();
+  }
+
+  // The BBS's text with no phase running: logged, and looked at by the expect.
+  void Shown(const std::string& data) {
+    log_.Bbs(data);
+    Seen(data);
+    if (expecting_) Match();
+  }
+
+  void Seen(const std::string& data) {
+    seen_ += strip_.Feed(data);
+    if (seen_.size() > kSeenLimit) seen_.erase(0, seen_.size() - kSeenLimit);
+  }
+
+  void Match() {
+    const std::string& text = Current().text;
+    std::size_t at = seen_.find(text);
+    if (at == std::string::npos) return;
+    seen_.erase(0, at + text.size());
+    expecting_ = false;
+  }
+
+  void ExpectTimedOut() {
+    expecting_ = false;
+    const std::string waited = std::to_string(seconds_) + (seconds_ == 1 ? " second" : " seconds");
+    Fail(kExpectTimedOut,
+         "nothing of it came in " + waited + "; the last line on the screen: \"" + log_.LastBbsLine() + "\"");
+  }
+
+  void BbsHungUp() {
+    if (line_.Attached()) {
+      line_.SendNow(kNoCarrier);
+      line_.Detach();
+    }
+    if (ChildRunning()) {
+      log_.Note("The BBS hung up.");
+      return;  // the phase ends as it does without a carrier; the call after it
+    }
+    if (expecting_) HungUpWhileExpecting();
+  }
+
+  void HungUpWhileExpecting() {
+    expecting_ = false;
+    Fail(kBbsHungUp, "the BBS hung up; the last line on the screen: \"" + log_.LastBbsLine() + "\"");
+  }
+
+  void StartPhase(const std::string& phase) {
+    std::string path = FindProgram("zdhinout");
+    if (path.empty()) return Fail(kNoSetup, "zdhinout was found neither beside zdhproxy nor on PATH");
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return Fail(kNoSetup, std::string("no pipe for the phase's screen"));
+    int in = unattended_ ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
+    std::vector<std::string> env = LineEnvironment(line_.Name());
+    if (unattended_) env.push_back("ZDH_UNATTENDED=" + std::to_string(seconds_));
+    std::string error;
+    if (bbs_.IsOpen()) {
+      log_.Note("Running the " + phase + " phase" + (unattended_ ? " with nobody at the keyboard." : "."));
+      child_ = StartProgram({path, phase}, env, &error, ChildStdio{in, pipeFds[1], pipeFds[1]});
+    } else {
+      error = "the BBS hung up";
+    }
+    if (in >= 0) ::close(in);
+    ::close(pipeFds[1]);
+    if (child_ < 0) {
+      ::close(pipeFds[0]);
+      return Fail(bbs_.IsOpen() ? kNoSetup : kBbsHungUp, error);
+    }
+    screenFd_ = pipeFds[0];
+    seen_.clear();
+  }
+
+  void DriverAttached() {
+    if (!ChildRunning() || line_.PeerPid() != child_) {  // only the script's own phase has the line
+      line_.SendNow(kLineInUse);
+      line_.Detach();
+      return;
+    }
+    if (!bbs_.IsOpen()) {
+      line_.SendNow(kNoCarrier);
+      line_.Detach();
+      return;
+    }
+    line_.Send(held_);
+    Seen(held_);
+    held_.clear();
+  }
+
+  void FromDriver() {
+    std::string data;
+    bool open = line_.Receive(&data);
+    if (!data.empty()) {
+      bbs_.Send(data);
+      seen_.clear();
+    }
+    if (!open) line_.Detach();
+  }
+
+  void FromPhase() {
+    char buf[4096];
+    ssize_t n = ::read(screenFd_, buf, sizeof buf);
+    if (n > 0) {
+      log_.Phase(std::string_view(buf, static_cast<std::size_t>(n)));
+    } else if (n == 0 || errno != EINTR) {
+      ::close(screenFd_);
+      screenFd_ = -1;
+    }
+  }
+
+  void Reap() {
+    if (!ChildRunning()) {
+      while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
+      return;
+    }
+    int st = 0;
+    if (::waitpid(child_, &st, WNOHANG) != child_) return;
+    child_ = -1;
+    while (screenFd_ >= 0) FromPhase();  // the rest of its screen (its end of the pipe is closed)
+    if (line_.Attached()) line_.Detach();
+    const std::string phase = Current().text;
+    int status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    std::string how = WIFEXITED(st) ? "status " + std::to_string(status) : "signal " + std::to_string(WTERMSIG(st));
+    if (stopping_) {
+      log_.Note("The " + phase + " phase ended (" + how + "). Stopped by a signal.");
+      return Finish(kStopped);
+    }
+    if (status != 0) return Fail(status, "the " + phase + " phase ended with " + how);
+    log_.Note("The " + phase + " phase ended (status 0).");
+    if (!held_.empty()) {
+      std::string rest;
+      rest.swap(held_);
+      Shown(rest);
+    }
+  }
+
+  void Finish(int status) {
+    status_ = status;
+    done_ = true;
+    if (ChildRunning()) {  // the call ends under it: the phase is told as by a hang-up
+      ::kill(child_, SIGHUP);
+      int st;
+      ::waitpid(child_, &st, 0);
+      child_ = -1;
+    }
+    if (screenFd_ >= 0) {
+      while (screenFd_ >= 0) FromPhase();
+    }
+  }
+
+  const std::vector<CallCommand>& script_;
+  bool unattended_;
+  BbsConnection& bbs_;
+  DriverLine& line_;
+  SignalPipe& signals_;
+  CallLog& log_;
+  CallPassword& password_;
+  EscapeStripper strip_;
+  std::size_t pc_ = 0;
+  int seconds_ = kDefaultExpectSeconds;
+  bool expecting_ = false;
+  Clock::time_point deadline_;
+  std::string seen_;  // the BBS's text (no escape sequences) not yet taken by an expect
+  std::string held_;
+  pid_t child_ = -1;
+  int screenFd_ = -1;
+  bool stopping_ = false, done_ = false;
+  int status_ = kQuit;
+};
+
+}  // namespace
+
+int RunCallMode(const std::vector<CallCommand>& script, bool unattended, BbsConnection& bbs, DriverLine& line,
+                SignalPipe& signals, CallLog& log, CallPassword& password) {
+  CallMode mode(script, unattended, bbs, line, signals, log, password);
+  return mode.Run();
+}
+
+}  // namespace zdproxy

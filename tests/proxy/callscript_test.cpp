@@ -1,0 +1,318 @@
+// zdhproxy --call end to end, with nobody at the keyboard (its own session, standard input from
+// /dev/null, no display): a whole turn by call scripts against zdsim's own telnet BBS and
+// against GNU inetutils telnetd in front of zdsim, an expect that never comes, and a phase
+// whose wait never sees its prompt.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "errorexit_throws.h"
+#include "gamecheck.h"
+#include "gateway.h"
+#include "plan.h"
+#include "scratch.h"
+#include "simgame.h"
+#include "zdcomm.h"
+
+namespace {
+
+using zdtest::Child;
+using zdtest::ReadFile;
+using zdtest::SimGame;
+
+constexpr const char* kTelnetd = "/usr/sbin/telnetd";
+constexpr const char* kSocat = "/usr/bin/socat";
+
+void WriteConfig() { zdtest::WriteFile("CONFIG.ZDH", "1 2 0 3000 0 3000"); }
+
+// The BBS's logon and door, the phase, and goodbye at the BBS's menu.
+std::string TurnScript(const std::string& phase, int timeout = 60) {
+  return "# " + phase + " phase, unattended\n"
+         "timeout " + std::to_string(timeout) + "   # seconds each expect waits\n"
+         "expect \"Enter your name:\"\n"
+         "send \"Bob^M\"\n"
+         "expect \"Password:\"\n"
+         "send \"pw^M\"\n"
+         "expect \"Command:\"\n"
+         "send \"D^M\"                  # open the door\n"
+         "expect \"Hit ENTER to begin.\"\n"
+         "phase " + phase + "\n"
+         "expect \"Command:\"\n"
+         "send \"G^M\"\n";
+}
+
+// zdhproxy as cron runs it: a session of its own, no terminal, no display.
+std::unique_ptr<Child> CallUnattended(const std::vector<std::string>& args) {
+  auto c = std::make_unique<Child>();
+  std::vector<std::string> argv = {"/bin/sh", "-c",
+                                   "unset DISPLAY WAYLAND_DISPLAY; exec setsid \"$0\" \"$@\" </dev/null",
+                                   SimGame::Bin("zdhproxy")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  c->Start(argv, "", {"LC_ALL=C.UTF-8"});
+  return c;
+}
+
+// A BBS in front of the game of game.zds: zdsim's own telnet BBS, or inetutils telnetd (started
+// for each call by socat) running zdsim's BBS on its pty.
+class Bbs {
+ public:
+  enum class Kind { Zdsim, Telnetd };
+  explicit Bbs(Kind kind) : kind_(kind) {}
+
+  bool Start() {
+    server_ = std::make_unique<Child>();
+    if (kind_ == Kind::Zdsim) {
+      if (!server_->Start({SimGame::Bin("zdsim"), "serve", "game.zds", "--tcp", "0", "--telnet", "--sessions", "0",
+                           "--transcript", "session.log"},
+                          "") ||
+          !server_->WaitForOutput("\n", 20000))
+        return false;
+      std::string first = server_->Output().substr(0, server_->Output().find('\n'));
+      if (first.rfind("tcp:", 0) != 0) return false;
+      address_ = first.substr(4);
+      return true;
+    }
+    const std::string dir = std::filesystem::current_path().string();
+    zdtest::WriteFile("door.sh", "#!/bin/sh\nexec " + SimGame::Bin("zdsim") + " serve " + dir +
+                                     "/game.zds --stdio --bbs --transcript " + dir + "/session.log\n");
+    chmod("door.sh", 0755);
+    if (!server_->Start({kSocat, "-d", "-d", "TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork",
+                         std::string("EXEC:") + kTelnetd + " -h -E " + dir + "/door.sh"},
+                        "") ||
+        !server_->WaitForOutput("listening on", 20000) || !server_->WaitForOutput("\n", 5000))
+      return false;
+    std::string out = server_->Output();
+    std::size_t at = out.find("listening on AF=2 ");
+    if (at == std::string::npos) return false;
+    at += 18;
+    address_ = out.substr(at, out.find_first_of("\r\n", at) - at);
+    return true;
+  }
+  const std::string& Address() const { return address_; }
+
+ private:
+  Kind kind_;
+  std::unique_ptr<Child> server_;
+  std::string address_;
+};
+
+struct Turn {
+  const char* name;
+  Bbs::Kind kind;
+};
+
+void PrintTo(const Turn& t, std::ostream* os) { *os << t.name; }
+
+class WholeTurn : public ::testing::TestWithParam<Turn> {};
+
+TEST_P(WholeTurn, InputPlanningOutputWithNobodyAtTheKeyboard) {
+  if (GetParam().kind == Bbs::Kind::Telnetd && (access(kTelnetd, X_OK) != 0 || access(kSocat, X_OK) != 0))
+    GTEST_SKIP() << "needs inetutils-telnetd and socat";
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  Bbs bbs(GetParam().kind);
+  ASSERT_TRUE(bbs.Start());
+  zdtest::WriteFile("input.zdc", TurnScript("input"));
+  zdtest::WriteFile("output.zdc", TurnScript("output"));
+
+  auto in = CallUnattended({"--call", "input.zdc", "--log", "call.log", bbs.Address()});
+  ASSERT_EQ(in->Wait(300000), 0) << in->Output() << ReadFile("call.log");
+  zdtest::ExpectDatabaseHoldsTheGame(game);
+  std::string log = ReadFile("call.log");
+  EXPECT_NE(log.find("Welcome aboard, Bob."), std::string::npos) << log;
+  EXPECT_NE(log.find("[zdhproxy] Running the input phase with nobody at the keyboard."), std::string::npos) << log;
+  EXPECT_NE(log.find("[zdhproxy] The input phase ended (status 0)."), std::string::npos) << log;
+  EXPECT_NE(log.find("[zdhproxy] The call script ran to its end."), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos) << "plain text, no escape sequences";
+  EXPECT_EQ(log.find('\r'), std::string::npos);
+  EXPECT_NE(log.find("\u2554\u2550\u2550"), std::string::npos) << "the banner's box, as UTF-8";
+  EXPECT_EQ(in->Output().find("Hit ENTER to begin."), std::string::npos) << "the BBS goes to the log only";
+
+  int fleet = zdtest::Warship(game);
+  ASSERT_GT(fleet, 0);
+  int rate = game.Dump("game")[0].Int("taxrate") == 30 ? 35 : 30;
+  zdtest::PlanRateAndRoe(fleet, rate, 3);
+
+  auto out = CallUnattended({"--call", "output.zdc", "--log", "call.log", bbs.Address()});
+  ASSERT_EQ(out->Wait(300000), 0) << out->Output() << ReadFile("call.log");
+  log = ReadFile("call.log");
+  EXPECT_NE(log.find("Nobody is at the keyboard: no special commands this time."), std::string::npos) << log;
+  EXPECT_NE(log.find("[zdhproxy] The output phase ended (status 0)."), std::string::npos) << log;
+  EXPECT_EQ(game.Dump("game")[0].Int("taxrate"), rate);
+  EXPECT_EQ(zdtest::RoeOf(game, fleet), 3);
+  bool taxOrder = false;
+  for (const zdtest::DumpRecord& o : game.Dump("order"))
+    taxOrder |= o.Str("text").find("tax " + std::to_string(rate)) != std::string::npos;
+  EXPECT_TRUE(taxOrder) << SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bbses, WholeTurn,
+                         ::testing::Values(Turn{"ZdsimTelnetBbs", Bbs::Kind::Zdsim},
+                                           Turn{"InetutilsTelnetd", Bbs::Kind::Telnetd}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CallScript, TheGamesQuestionOnlyThePlayerAnswersGetsReturnUnattended) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start("--world"));
+  zdtest::WriteFile("input.zdc", TurnScript("input"));
+  auto in = CallUnattended({"--call", "input.zdc", bbs.Address()});
+  ASSERT_EQ(in->Wait(300000), 0) << in->Output();
+  EXPECT_NE(in->Output().find("that needs a name."), std::string::npos) << in->Output();
+  EXPECT_NE(in->Output().find("Nobody is at the keyboard: Return answers the game."), std::string::npos);
+  zdtest::ExpectDatabaseHoldsTheGame(game);
+}
+
+TEST(CallScript, ThePasswordLineSendsThePasswordCommandsPasswordAndNoLogHoldsIt) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game;
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  const std::string secret = "Tr0ub4dor&3";
+  zdtest::WriteFile(".pw", secret + "\nnot this line\n");
+  zdtest::WriteFile("call.zdc",
+                    "expect \"Enter your name:\"\n"
+                    "send \"Bob^M\"\n"
+                    "expect \"Password:\"\n"
+                    "password\n"
+                    "expect \"Command:\"\n"
+                    "send \"G^M\"\n");
+  auto call = CallUnattended({"--call", "call.zdc", "--password-command", "cat .pw", bbs.Address()});
+  ASSERT_EQ(call->Wait(60000), 0) << call->Output();
+  EXPECT_EQ(bbs.End(), 0);  // the caller said goodbye
+  EXPECT_NE(game.Received().find(secret + "\r"), std::string::npos) << game.Received();
+  std::string out = call->Output();
+  EXPECT_NE(out.find("Welcome aboard, Bob."), std::string::npos) << out;
+  EXPECT_EQ(out.find(secret), std::string::npos) << out;
+  for (const char* file : {"CONFIG.ZDH", "call.zdc"}) EXPECT_EQ(ReadFile(file).find(secret), std::string::npos) << file;
+
+  // With no password to be had, nothing is sent for it.
+  zdtest::TelnetBbs second;
+  ASSERT_TRUE(second.Start());
+  auto none = CallUnattended({"--call", "call.zdc", second.Address()});
+  EXPECT_EQ(none->Wait(60000), 7) << none->Output();
+  EXPECT_NE(none->Output().find("[zdhproxy] line 4 (password): no password: "), std::string::npos) << none->Output();
+}
+
+TEST(CallScript, AnExpectThatNeverComesIsNamedAndTheLineHungUp) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game;
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  zdtest::WriteFile("call.zdc",
+                    "timeout 2\n"
+                    "expect \"Enter your name:\"\n"
+                    "send \"Bob^M\"\n"
+                    "expect \"Welcome to the moon\"   # never said\n"
+                    "send \"pw^M\"\n");
+  auto start = std::chrono::steady_clock::now();
+  auto call = CallUnattended({"--call", "call.zdc", bbs.Address()});
+  EXPECT_EQ(call->Wait(60000), 8) << call->Output();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  std::string out = call->Output();
+  EXPECT_NE(out.find("[zdhproxy] line 4 (expect \"Welcome to the moon\"): nothing of it came in 2 seconds; the "
+                     "last line on the screen: \"Password:\""),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("[zdhproxy] Hung up."), std::string::npos) << out;
+  EXPECT_EQ(bbs.End(), 4);  // the BBS saw the line close
+  EXPECT_EQ(game.Received().find("pw"), std::string::npos) << "nothing after the failed expect";
+}
+
+TEST(CallScript, ABbsThatHangsUpBeforeTheTextCameIsNamed) {
+  zdtest::ScratchDir dir;
+  SimGame game;
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  zdtest::WriteFile("call.zdc",
+                    "expect \"Enter your name:\"\n"
+                    "send \"Bob^M\"\n"
+                    "expect \"Password:\"\n"
+                    "send \"pw^M\"\n"
+                    "expect \"Command:\"\n"
+                    "send \"G^M\"\n"
+                    "expect \"Call again!\"   # said before the BBS hangs up: seen\n"
+                    "expect \"NO CARRIER\"\n");
+  auto call = CallUnattended({"--call", "call.zdc", bbs.Address()});
+  EXPECT_EQ(call->Wait(60000), 4) << call->Output();
+  EXPECT_NE(call->Output().find("[zdhproxy] line 8 (expect \"NO CARRIER\"): the BBS hung up; the last line on the "
+                                "screen: \"Goodbye, Bob. Call again!\""),
+            std::string::npos)
+      << call->Output();
+}
+
+TEST(CallScript, APhaseWaitThatNeverSeesItsPromptEndsThePhaseAfterTheTimeout) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start("--sessions 0"));
+  zdtest::WriteFile("input.zdc", TurnScript("input"));
+  auto in = CallUnattended({"--call", "input.zdc", bbs.Address()});
+  ASSERT_EQ(in->Wait(300000), 0) << in->Output();
+
+  // A join with a fleet the game does not know: it answers "You have no other fleet 99." and
+  // none of the texts the phase waits for comes.
+  int fleet = zdtest::Warship(game);
+  ASSERT_GT(fleet, 0);
+  ClearTables();
+  LoadBase();
+  LoadCFGData();
+  Fleets[fleet].Mission = 13;
+  Fleets[fleet].JoinTo = 99;
+  Fleets[fleet].Status |= RevisedMission;
+  SaveBase();
+  const std::string database = ReadFile("DATABASE.ZDH");
+
+  zdtest::WriteFile("output.zdc", TurnScript("output", 3));
+  auto out = CallUnattended({"--call", "output.zdc", bbs.Address()});
+  EXPECT_EQ(out->Wait(300000), 1) << out->Output();
+  std::string screen = out->Output();
+  EXPECT_NE(screen.find("You have no other fleet 99."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("No text from the game for 3 seconds while waiting for \"wish to merge\", \"ROE\", "
+                        "\"speed for this\" or \"this year\"."),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("The last line on the screen: \"Press Return"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[zdhproxy] line 10 (phase output): the output phase ended with status 1"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("[zdhproxy] Hung up."), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Command:", screen.find("the output phase ended")), std::string::npos)
+      << "the script ends with the phase";
+  // The database closed whole and still holds the order, for a rerun.
+  EXPECT_EQ(ReadFile("DATABASE.ZDH").size(), database.size());
+  ClearTables();
+  LoadBase();
+  EXPECT_EQ(+Fleets[fleet].Mission, 13);
+  EXPECT_EQ(+Fleets[fleet].JoinTo, 99);
+
+  // With the order mended the phase runs again to its end.
+  int other = 0;
+  for (const zdtest::DumpRecord& f : game.Dump("fleet"))
+    if (!other && f.Int("n") != fleet) other = f.Int("n");
+  ASSERT_GT(other, 0);
+  LoadCFGData();
+  Fleets[fleet].JoinTo = static_cast<int16_t>(other);
+  SaveBase();
+  auto rerun = CallUnattended({"--call", "output.zdc", bbs.Address()});
+  EXPECT_EQ(rerun->Wait(300000), 0) << rerun->Output();
+  bool joined = false;
+  for (const zdtest::DumpRecord& f : game.Dump("fleet"))
+    joined |= f.Int("n") == fleet && f.Int("mission") == 13 && f.Int("join") == other;
+  EXPECT_TRUE(joined) << SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds");
+}
+
+}  // namespace
