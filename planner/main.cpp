@@ -33,13 +33,16 @@ Environment:
   DISPLAY, WAYLAND_DISPLAY
                   the X11 or Wayland display the galaxy map's window opens
                   on; without one the map is drawn in the terminal where it
-                  shows sixel pictures, else the map says it cannot start
+                  shows sixel pictures or answers kitty's graphics query,
+                  else the map says it cannot start
   ZDH_GRAPHICS    the galaxy map's screen: herc for a 720x348 monochrome
-                  adapter, headless to draw without a window, window or
-                  sixel for only the window or only the terminal's sixel
-                  pictures (default: a 640x480 colour window, at the largest
-                  whole multiple that fits the display, where there is one,
-                  else sixel pictures in the terminal)
+                  adapter, headless to draw without a window, window, sixel
+                  or kitty for only the window, only the terminal's sixel
+                  pictures or only kitty's graphics protocol (default: a
+                  640x480 colour window, at the largest whole multiple that
+                  fits the display, where there is one, else sixel pictures
+                  in the terminal, else kitty's protocol where the terminal
+                  answers its query)
   ZDH_SCREENSHOT  PATH: the last frame of a map run is written there, as PNG
                   or PPM
   ZDH_SPEAKER     sdl, wav:PATH or off: where the map's click tones go

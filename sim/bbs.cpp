@@ -25,6 +25,8 @@ std::string Bbs::ReadLine(bool secret) {
   for (;;) {
     int c = port_.Get();
     if (c < 0) throw LineClosed();
+    ++taken_;
+    if (holding_ && !secret) t_->Clear(taken_);  // no part of the password: written as it is read
     if (c == '\r') {
       Say("\r\n");
       return line;
@@ -54,7 +56,19 @@ Session::End Bbs::Door() {
   return end;
 }
 
+void Bbs::LogonDone(size_t passwordFrom, bool ended) {
+  if (!t_ || !holding_) return;
+  holding_ = false;
+  size_t n = passwordFrom == std::string::npos ? 0 : taken_ - passwordFrom - (ended ? 1 : 0);
+  t_->Release(passwordFrom, n);
+}
+
 Session::End Bbs::Run() {
+  // The transcript keeps the logon back until the password's bytes are known, to star them.
+  size_t passwordFrom = std::string::npos;
+  taken_ = 0;
+  holding_ = t_ != nullptr;
+  if (t_) t_->Hold();
   try {
     Say(kBanner);
     std::string name;
@@ -63,7 +77,9 @@ Session::End Bbs::Run() {
       name = ReadLine(false);
     }
     Say("Password: ");
+    passwordFrom = taken_;
     ReadLine(true);  // any password will do here, and none is kept
+    LogonDone(passwordFrom, true);
     Say("\r\nWelcome aboard, " + name + ".\r\n");
     for (;;) {
       Say(kMenu);
@@ -78,6 +94,7 @@ Session::End Bbs::Run() {
       if (end != Session::End::Left) return end;
     }
   } catch (const LineClosed&) {
+    LogonDone(passwordFrom, false);
     return Session::End::LineClosed;
   }
 }

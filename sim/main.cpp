@@ -52,6 +52,7 @@ Commands:
       --bbs          the same BBS without telnet negotiation (e.g. --stdio --bbs behind an
                      SSH server's ForceCommand)
       --transcript FILE   record every received chunk: "<ms> <escaped bytes>" per line
+                     (the BBS's password question's answer recorded as stars)
       --sessions N   serve N sessions one after the other on the same pty or socket
                      (0: until killed), the state file read again for each; default 1
       A session ends when the player leaves the game, the line closes or a drop switch
@@ -219,6 +220,9 @@ int CmdServe(const std::vector<std::string>& a) {
       std::unique_ptr<TelnetPort> telnetPort;
       std::unique_ptr<FdPort> plainPort;
       Port* port;
+      // The logon's bytes are kept back from the first one, typed during the negotiation
+      // too, until the BBS has starred its password.
+      if (!transcript.empty()) t.Hold();
       if (telnet) {
         telnetPort = std::make_unique<TelnetPort>(l.in, transcript.empty() ? nullptr : &t);
         telnetPort->Negotiate(3000);

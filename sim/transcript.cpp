@@ -60,6 +60,7 @@ std::string TranscriptBytes(const std::string& path) {
 }
 
 Transcript::~Transcript() {
+  if (holding_) Release(0, heldBytes_);  // never released: nothing of it in the clear
   if (f_) std::fclose(f_);
 }
 
@@ -69,24 +70,77 @@ bool Transcript::Open(const std::string& path) {
   return f_ != nullptr;
 }
 
+double Transcript::Ms() const {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void Transcript::Write(const std::string& line) {
+  std::fputs(line.c_str(), f_);
+  std::fflush(f_);
+}
+
+std::string Transcript::ReceivedLine(double ms, const std::string& bytes) const {
+  char t[32];
+  std::snprintf(t, sizeof t, "%.3f ", ms);
+  return t + EscapeBytes(bytes.data(), bytes.size()) + "\n";
+}
+
 void Transcript::Received(const char* data, size_t n) {
   if (!f_ || n == 0) return;
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-  std::fprintf(f_, "%.3f %s\n", ms, EscapeBytes(data, n).c_str());
-  std::fflush(f_);
+  if (holding_) {
+    held_.push_back({Ms(), std::string(data, n), "", heldBytes_});
+    heldBytes_ += n;
+    return;
+  }
+  Write(ReceivedLine(Ms(), std::string(data, n)));
 }
 
 void Transcript::Sent(size_t n) {
   if (!f_ || n == 0) return;
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-  std::fprintf(f_, "#> %.3f %zu\n", ms, n);
-  std::fflush(f_);
+  char line[48];
+  std::snprintf(line, sizeof line, "#> %.3f %zu\n", Ms(), n);
+  if (holding_) held_.push_back({0, "", line, heldBytes_});
+  else Write(line);
 }
 
 void Transcript::Note(const std::string& what) {
   if (!f_) return;
-  std::fprintf(f_, "# %s\n", what.c_str());
-  std::fflush(f_);
+  if (holding_) held_.push_back({0, "", "# " + what + "\n", heldBytes_});
+  else Write("# " + what + "\n");
+}
+
+void Transcript::Hold() {
+  if (holding_) return;
+  holding_ = true;
+  held_.clear();
+  heldBytes_ = 0;
+}
+
+void Transcript::Clear(size_t upTo) { WriteHeld(upTo, 0, 0); }
+
+void Transcript::Release(size_t from, size_t n) {
+  WriteHeld(std::string::npos, from, n);
+  holding_ = false;
+  heldBytes_ = 0;
+}
+
+void Transcript::WriteHeld(size_t upTo, size_t from, size_t n) {
+  size_t done = 0;
+  for (; done < held_.size(); ++done) {
+    Held& h = held_[done];
+    if (h.bytes.empty()) {
+      Write(h.line);
+      continue;
+    }
+    if (upTo != std::string::npos && h.at + h.bytes.size() > upTo) break;
+    for (size_t i = 0; i < h.bytes.size(); ++i) {
+      size_t at = h.at + i;
+      char& c = h.bytes[i];
+      if (at >= from && at - from < n && c != '\r' && c != '\n' && c != '\0') c = '*';
+    }
+    Write(ReceivedLine(h.ms, h.bytes));
+  }
+  held_.erase(held_.begin(), held_.begin() + long(done));
 }
 
 }  // namespace zdsim

@@ -37,6 +37,16 @@ void StartPicture() {
   }
 }
 
+// The terminal has too little room for the map: the size it needs, for the box.
+void TerminalTooSmall() {
+  static char problem[120];
+  int columns = 0, rows = 0;
+  terminalneeds(&columns, &rows);
+  std::snprintf(problem, sizeof problem,
+                "The galaxy map needs a terminal of %d columns and %d rows.", columns, rows);
+  MapProblem = problem;
+}
+
 }  // namespace
 
 bool MapRunStart() {
@@ -46,12 +56,7 @@ bool MapRunStart() {
   setwindowtitle("Zephran Dominion Helper: Galaxy Map");
   GraphOn = Graphinit();
   if (!GraphOn && errcode == grTerminalTooSmall) {
-    static char problem[120];
-    int columns = 0, rows = 0;
-    terminalneeds(&columns, &rows);
-    std::snprintf(problem, sizeof problem,
-                  "The galaxy map needs a terminal of %d columns and %d rows.", columns, rows);
-    MapProblem = problem;
+    TerminalTooSmall();
     return false;
   }
   if (!GraphOn) {
@@ -83,6 +88,12 @@ bool MapRunStart() {
   setusercharsize(1, 1, 1, 1);
 
   MapLayout(textheight("T"));
+  // A terminal that reports the mouse by cell must show every sector at least a cell large.
+  if (setpointergrain(DeltaX, DeltaY) == grTerminalTooSmall) {
+    MapRunEnd();
+    TerminalTooSmall();
+    return false;
+  }
   if (EGAMode) setaspectratio(AspectX, AspectX);  // circles without aspect correction
 
   NumActionBoxes = View == 3 || View == 4 ? 12 : 14;

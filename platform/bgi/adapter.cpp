@@ -28,6 +28,7 @@ Environment ReadEnvironment() {
     if (word == "headless") env.headless = true;
     if (word == "window") env.windowOnly = true;
     if (word == "sixel") env.sixelOnly = true;
+    if (word == "kitty") env.kittyOnly = true;
     start = end + 1;
   }
   return env;

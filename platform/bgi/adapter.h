@@ -1,7 +1,8 @@
 // The graphics adapters this PC can have and their modes: sizes, colours and aspect ratios.
 // ZDH_GRAPHICS chooses the adapter and the presentation, a comma-separated list of words:
 // "herc" (a Hercules card, 720 x 348 monochrome; otherwise VGA), "headless" (no window),
-// "window" (only a window) and "sixel" (only the terminal's sixel pictures).
+// "window" (only a window), "sixel" (only the terminal's sixel pictures) and "kitty" (only the
+// terminal's pictures in kitty's graphics protocol).
 #pragma once
 
 namespace bgiplat {
@@ -17,6 +18,7 @@ struct Environment {
   bool headless = false;
   bool windowOnly = false;
   bool sixelOnly = false;
+  bool kittyOnly = false;
 };
 
 // ZDH_GRAPHICS as it is now.

@@ -168,6 +168,15 @@ const char* grapherrormsg(int errorcode) {
 
 void terminalneeds(int* columns, int* rows) { bgiplat::NeededTerminal(columns, rows); }
 
+int setpointergrain(int width, int height) {
+  if (width <= 0 || height <= 0) return grError;
+  if (!bgiplat::SixelShowing()) return grOk;
+  int columns = 0, rows = 0;
+  if (bgiplat::SixelPointerGrain(width, height, &columns, &rows)) return grOk;
+  bgiplat::NoteNeededTerminal(columns, rows);
+  return grTerminalTooSmall;
+}
+
 int getmaxx() { return State().fb.Width() - 1; }
 int getmaxy() { return State().fb.Height() - 1; }
 int getmaxcolor() { return State().maxColor; }

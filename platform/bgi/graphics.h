@@ -63,6 +63,10 @@ enum graph_screens { GRAPH_HEADLESS = 0, GRAPH_WINDOW = 1, GRAPH_TERMINAL = 2 };
 int getgraphscreen();
 // After grTerminalTooSmall: the columns and rows the terminal would need.
 void terminalneeds(int* columns, int* rows);
+// The smallest thing the pointer must pick, in pixels: where the terminal reports the mouse
+// only by cell, the picture is shown large enough that a cell is no larger. grOk, or
+// grTerminalTooSmall when the terminal has not the room (terminalneeds tells how much).
+int setpointergrain(int width, int height);
 
 // Drivers and fonts linked into the program: they are always there, so registering them
 // only tells their numbers (a negative error for something that is not one of them).

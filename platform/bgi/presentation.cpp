@@ -21,13 +21,17 @@ bool Set(const char* name) {
 }  // namespace
 
 int OpenScreen(const Environment& env, int width, int height) {
-  if (!env.sixelOnly && (env.windowOnly || Set("DISPLAY") || Set("WAYLAND_DISPLAY"))) {
+  const bool terminalOnly = env.sixelOnly || env.kittyOnly;
+  if (!terminalOnly && (env.windowOnly || Set("DISPLAY") || Set("WAYLAND_DISPLAY"))) {
     std::string problem;
     // Only a window the player sees opens (not SDL's offscreen or dummy drivers).
     if (OpenDisplay(width, height, &problem)) return grOk;
     if (env.windowOnly) return grNotDetected;
   }
-  switch (OpenSixel(width, height, &neededColumns, &neededRows)) {
+  const PictureKind wanted = env.kittyOnly   ? PictureKind::Kitty
+                            : env.sixelOnly ? PictureKind::Sixel
+                                            : PictureKind::Any;
+  switch (OpenSixel(wanted, width, height, &neededColumns, &neededRows)) {
     case SixelStart::Shown: return grOk;
     case SixelStart::TooSmall: return grTerminalTooSmall;
     case SixelStart::NoSixel: break;
@@ -43,6 +47,11 @@ void ResizeScreen(int width, int height) {
 void CloseScreen() {
   CloseSixel();
   CloseDisplay();
+}
+
+void NoteNeededTerminal(int columns, int rows) {
+  neededColumns = columns;
+  neededRows = rows;
 }
 
 void NeededTerminal(int* columns, int* rows) {

@@ -1,7 +1,9 @@
 #include "sixeldisplay.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "ctrlbreak.h"
 #include "display.h"
 #include "graphstate.h"
+#include "kittyencode.h"
 #include "rawmode.h"
 #include "sixelencode.h"
 #include "sixelfit.h"
@@ -37,18 +40,31 @@ constexpr unsigned kFirstIdleWaitMs = 1, kLongestIdleWaitMs = 20;
 constexpr int kIdlePollsBeforeBlocking = 8;
 // Changed rows closer than this go into one picture.
 constexpr int kJoinRows = 16;
+// Kitty's terminal keeps every picture sent: after this many the whole frame replaces them.
+constexpr int kMostKittyPictures = 64;
 
 const char kTakeOver[] = "\x1b[?1049h\x1b[?25l\x1b[0;40m\x1b[2J";
 const char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
 const char kPixelMouseOn[] = "\x1b[?1016h";
+// The DEC locator in pixels, reporting presses and releases (mlterm: its SGR reports are in
+// cells only).
+const char kLocatorOn[] = "\x1b[1;1'z\x1b[1;3'{";
+const char kLocatorOff[] = "\x1b[0'z";
 const char kHandBack[] =
     "\x1b[?1016l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l";
+
+enum class MouseKind { Cells, Pixels, Locator };
 
 struct Terminal {
   bool open = false;
   termios saved{};
+  TerminalAnswers answers;
+  PictureKind kind = PictureKind::Sixel;
   SixelFit fit;
-  bool pixelMouse = false;
+  bool tooSmall = false;  // after a resize: the frame does not fit, a line says so
+  int grainWidth = 0, grainHeight = 0;  // the smallest thing the pointer must pick
+  MouseKind mouse = MouseKind::Cells;
+  char handBack[160] = {};  // what gives the terminal back, as it was taken over
   int frameWidth = 0, frameHeight = 0;
   std::vector<uint8_t> shown;  // the frame as the terminal shows it
   uint32_t shownRgb[16] = {};
@@ -65,6 +81,38 @@ struct Terminal {
 
 Terminal term;
 std::unique_ptr<SixelEncoder> encoder;
+KittyEncoder kitty;
+
+// SIGWINCH while the terminal shows the frame: a byte down this pipe wakes the wait. The
+// handler that was there (the text screen's) is called too.
+int resizePipe[2] = {-1, -1};
+volatile sig_atomic_t resized = 0;
+struct sigaction previousResize;
+
+void OnResize(int sig) {
+  resized = 1;
+  const int saved = errno;
+  if (resizePipe[1] >= 0) (void)!write(resizePipe[1], "w", 1);
+  errno = saved;
+  if (previousResize.sa_flags & SA_SIGINFO) {
+    if (previousResize.sa_sigaction) previousResize.sa_sigaction(sig, nullptr, nullptr);
+  } else if (previousResize.sa_handler != SIG_DFL && previousResize.sa_handler != SIG_IGN) {
+    previousResize.sa_handler(sig);
+  }
+}
+
+void FollowResizes() {
+  if (resizePipe[0] < 0 && pipe2(resizePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    resizePipe[0] = resizePipe[1] = -1;
+  resized = 0;
+  struct sigaction sa{};
+  sa.sa_handler = OnResize;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sa, &previousResize);
+}
+
+void StopFollowingResizes() { sigaction(SIGWINCH, &previousResize, nullptr); }
 
 void WriteAll(const char* data, std::size_t size) {
   while (size > 0) {
@@ -82,7 +130,7 @@ void WriteText(const char* text) { WriteAll(text, std::strlen(text)); }
 void RestoreTerminal() {
   if (!term.open) return;
   term.open = false;
-  WriteAll(kHandBack, sizeof kHandBack - 1);
+  WriteAll(term.handBack, std::strlen(term.handBack));
   tcsetattr(STDIN_FILENO, TCSANOW, &term.saved);
 }
 
@@ -105,7 +153,39 @@ void AddPicture(std::string* out, const uint32_t rgb[16], int x0, int y0, int x1
   char move[32];
   std::snprintf(move, sizeof move, "\x1b[%d;%dH", top / ch + 1, left / cw + 1);
   *out += move;
-  *out += encoder->Encode(State().fb, rgb, s, left, top, right - left, bottom - top);
+  if (term.kind == PictureKind::Kitty)
+    *out += kitty.Encode(State().fb, rgb, s, left, top, right - left, bottom - top);
+  else
+    *out += encoder->Encode(State().fb, rgb, s, left, top, right - left, bottom - top);
+}
+
+// The scale at which a cell of the terminal is no larger than the pointer's grain (1 where the
+// mouse is reported in pixels).
+int GrainScale(const SixelFit& fit) {
+  if (term.mouse != MouseKind::Cells || term.grainWidth <= 0 || term.grainHeight <= 0) return 1;
+  return std::max({1, (fit.cellWidth + term.grainWidth - 1) / term.grainWidth,
+                   (fit.cellHeight + term.grainHeight - 1) / term.grainHeight});
+}
+
+// A fit whose scale is too small for the grain does not fit: it needs the size of that scale.
+void ApplyGrain(SixelFit* fit) {
+  const int s = GrainScale(*fit);
+  if (s <= 1 || !fit->known) return;
+  if (fit->scale < s) fit->scale = 0;
+  fit->neededColumns = (term.frameWidth * s + fit->cellWidth - 1) / fit->cellWidth;
+  fit->neededRows = (term.frameHeight * s + fit->cellHeight - 1) / fit->cellHeight + 1;
+}
+
+// The line that stands in for the frame while the terminal is too small for it.
+void ShowTooSmall() {
+  char line[120];
+  std::snprintf(line, sizeof line,
+                "\x1b[2J\x1b[H\x1b[0;37;40mThe picture needs a terminal of %d columns and %d "
+                "rows.",
+                term.fit.neededColumns, term.fit.neededRows);
+  std::string out = line;
+  if (term.kind == PictureKind::Kitty) out = kitty.DeleteAll() + out;
+  WriteAll(out.data(), out.size());
 }
 
 void Show() {
@@ -115,8 +195,15 @@ void Show() {
   Colours(rgb);
   std::string out;
   const uint8_t* now = g.fb.Pixels().data();
+  if (term.tooSmall) {
+    term.shownGeneration = g.fb.Generation();
+    return;
+  }
+  if (term.kind == PictureKind::Kitty && kitty.Pictures() >= kMostKittyPictures)
+    term.shownValid = false;
   if (!term.shownValid || std::memcmp(rgb, term.shownRgb, sizeof rgb) != 0 ||
       term.shown.size() != g.fb.Pixels().size()) {
+    if (term.kind == PictureKind::Kitty) out += kitty.DeleteAll();
     AddPicture(&out, rgb, 0, 0, w - 1, h - 1);
   } else {
     // Runs of changed rows, each with the columns that changed in any of its rows.
@@ -170,16 +257,51 @@ unsigned ButtonBit(int button) {
 
 // A report's position as a frame pixel: the pixel itself, or the middle of the cell.
 void FramePixel(const MouseReport& r, int* x, int* y) {
-  const int s = term.fit.scale, cw = term.fit.cellWidth, ch = term.fit.cellHeight;
-  int px = term.pixelMouse ? r.column - 1 : (r.column - 1) * cw + cw / 2;
-  int py = term.pixelMouse ? r.row - 1 : (r.row - 1) * ch + ch / 2;
+  const int s = std::max(1, term.fit.scale), cw = term.fit.cellWidth, ch = term.fit.cellHeight;
+  const bool pixels = r.pixels || term.mouse == MouseKind::Pixels;
+  const int px = std::max(0, pixels ? r.column - 1 : (r.column - 1) * cw + cw / 2);
+  const int py = std::max(0, pixels ? r.row - 1 : (r.row - 1) * ch + ch / 2);
   *x = std::clamp(px / s, 0, term.frameWidth - 1);
   *y = std::clamp(py / s, 0, term.frameHeight - 1);
+}
+
+// The terminal's new size: the frame fitted again and shown whole, or the line that says how
+// large the terminal must be. The cell comes from the kernel's size in pixels where it tells
+// one; the sizes the terminal answered at the start were those of the old window.
+void Refit() {
+  char drained[64];
+  while (resizePipe[0] >= 0 && read(resizePipe[0], drained, sizeof drained) > 0) {
+  }
+  resized = 0;
+  const WindowSize window = TerminalWindowSize(STDOUT_FILENO);
+  TerminalAnswers a;
+  if (window.width <= 0 || window.height <= 0) {
+    a.cellWidth = term.fit.cellWidth;
+    a.cellHeight = term.fit.cellHeight;
+  }
+  SixelFit fit = FitFrame(a, window, term.frameWidth, term.frameHeight);
+  if (!fit.known) return;
+  ApplyGrain(&fit);
+  term.fit = fit;
+  term.tooSmall = fit.scale == 0;
+  term.shownValid = false;
+  term.shownGeneration = ~0ull;
+  if (term.tooSmall) {
+    ShowTooSmall();
+  } else {
+    std::string out = "\x1b[2J";
+    if (term.kind == PictureKind::Kitty) out += kitty.DeleteAll();
+    WriteAll(out.data(), out.size());
+  }
 }
 
 // Everything the terminal sent; true when there was input.
 bool TakeInput() {
   bool any = false;
+  if (resized) {
+    Refit();
+    any = true;
+  }
   while (!term.gone) {
     struct pollfd p{STDIN_FILENO, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) break;
@@ -221,8 +343,11 @@ void WaitForInput(int ms) {
   std::fflush(stdout);
   if (term.gone) return;
   // A Ctrl-Break (a signal) wakes the wait too: the next key check handles it.
-  struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {dosplat::BreakWaitFd(), POLLIN, 0}};
-  poll(p, p[1].fd >= 0 ? 2 : 1, ms);
+  // So does a resize.
+  struct pollfd p[3] = {{STDIN_FILENO, POLLIN, 0}, {resizePipe[0], POLLIN, 0},
+                        {dosplat::BreakWaitFd(), POLLIN, 0}};
+  if (resized) return;
+  poll(p, p[2].fd >= 0 ? 3 : 2, ms);
 }
 
 class SixelKeyboard : public dosplat::Keyboard {
@@ -250,6 +375,7 @@ dosplat::Keyboard* previousKeyboard = nullptr;
 void Start(int width, int height) {
   term.frameWidth = width;
   term.frameHeight = height;
+  term.tooSmall = false;
   term.shownValid = false;
   term.shownGeneration = ~0ull;
   term.idlePolls = 0;
@@ -258,7 +384,8 @@ void Start(int width, int height) {
 
 }  // namespace
 
-SixelStart OpenSixel(int width, int height, int* neededColumns, int* neededRows) {
+SixelStart OpenSixel(PictureKind wanted, int width, int height, int* neededColumns,
+                     int* neededRows) {
   if (term.open) {
     ResizeSixel(width, height);
     return SixelStart::Shown;
@@ -273,9 +400,16 @@ SixelStart OpenSixel(int width, int height, int* neededColumns, int* neededRows)
   std::string typed;
   AskTerminal(STDIN_FILENO, STDOUT_FILENO, kAnswerTimeoutMs, &answers, &typed);
   const SixelFit fit = FitFrame(answers, TerminalWindowSize(STDOUT_FILENO), width, height);
+  const bool sixel =
+      answers.sixel && !(answers.colorRegisters > 0 && answers.colorRegisters < 16);
+  // Sixel where the terminal shows both; kitty's protocol where it is wanted alone, whatever
+  // the terminal answered.
+  PictureKind kind = PictureKind::Sixel;
+  if (wanted == PictureKind::Kitty || (wanted == PictureKind::Any && !sixel &&
+                                       answers.kittyGraphics))
+    kind = PictureKind::Kitty;
   SixelStart result = SixelStart::Shown;
-  if (!answers.sixel || (answers.colorRegisters > 0 && answers.colorRegisters < 16) ||
-      !fit.known)
+  if ((kind == PictureKind::Sixel && !sixel) || !fit.known)
     result = SixelStart::NoSixel;
   else if (fit.scale == 0)
     result = SixelStart::TooSmall;
@@ -289,8 +423,16 @@ SixelStart OpenSixel(int width, int height, int* neededColumns, int* neededRows)
     return result;
   }
   term.open = true;
+  term.grainWidth = term.grainHeight = 0;
+  term.answers = answers;
+  term.kind = kind;
   term.fit = fit;
-  term.pixelMouse = answers.pixelMouse >= 1 && answers.pixelMouse <= 4;
+  term.mouse = answers.pixelMouse >= 1 && answers.pixelMouse <= 4 ? MouseKind::Pixels
+               : answers.pixelLocator                             ? MouseKind::Locator
+                                                                  : MouseKind::Cells;
+  std::snprintf(term.handBack, sizeof term.handBack, "%s%s%s",
+                term.mouse == MouseKind::Locator ? kLocatorOff : "",
+                kind == PictureKind::Kitty ? kitty.DeleteAll().c_str() : "", kHandBack);
   term.buttons = 0;
   term.gone = false;
   term.input = TerminalInput{};
@@ -303,8 +445,13 @@ SixelStart OpenSixel(int width, int height, int* neededColumns, int* neededRows)
     dosplat::AtRestoreConsole(RestoreTerminal);
   }
   WriteText(kTakeOver);
-  WriteText(kMouseOn);
-  if (term.pixelMouse) WriteText(kPixelMouseOn);
+  if (term.mouse == MouseKind::Locator) {
+    WriteText(kLocatorOn);
+  } else {
+    WriteText(kMouseOn);
+    if (term.mouse == MouseKind::Pixels) WriteText(kPixelMouseOn);
+  }
+  FollowResizes();
   previousKeyboard = dosplat::InstalledKeyboard();
   dosplat::InstallKeyboard(&keyboard);
   return SixelStart::Shown;
@@ -320,10 +467,26 @@ void CloseSixel() {
   if (!term.open) return;
   dosplat::InstallKeyboard(previousKeyboard);
   std::fflush(stdout);
+  StopFollowingResizes();
   RestoreTerminal();
 }
 
 bool SixelShowing() { return term.open; }
+
+bool SixelPointerGrain(int width, int height, int* neededColumns, int* neededRows) {
+  if (!term.open) return true;
+  term.grainWidth = width;
+  term.grainHeight = height;
+  const int s = GrainScale(term.fit);
+  if (term.tooSmall || term.fit.scale >= s) return true;
+  SixelFit fit = term.fit;
+  ApplyGrain(&fit);
+  *neededColumns = fit.neededColumns;
+  *neededRows = fit.neededRows;
+  return false;
+}
+
+PictureKind SixelKind() { return term.kind; }
 
 void SixelPoll() {
   const GraphState& g = State();

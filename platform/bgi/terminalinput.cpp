@@ -85,6 +85,20 @@ void TerminalInput::Sequence(const std::string& seq) {
     mouse.push_back(r);
     return;
   }
+  if (seq.size() > 4 && seq[1] == '[' && final == 'w' && seq[seq.size() - 2] == '&') {
+    int event = 0, buttons = 0, row = 0, column = 0;
+    if (std::sscanf(seq.c_str() + 2, "%d;%d;%d;%d", &event, &buttons, &row, &column) != 4)
+      return;
+    if (event < 2 || event > 7) return;  // an answer to a request, or no locator
+    MouseReport r;
+    r.button = (event - 2) / 2;  // 2, 3 left; 4, 5 middle; 6, 7 right
+    r.press = event % 2 == 0;
+    r.column = column;
+    r.row = row;
+    r.pixels = true;
+    mouse.push_back(r);
+    return;
+  }
   const int scan = dosplat::DecodeKeySequence(seq.c_str() + 1);
   if (scan == 0) return;  // a sequence of no key the map knows
   keys.push_back(0);

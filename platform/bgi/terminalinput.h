@@ -1,6 +1,7 @@
 // The bytes a terminal sends while it shows the map: keys, as DOS keys (an extended key as 0 and
-// its scan code), and SGR mouse reports (CSI < button ; column ; row M on a press, m on a
-// release), in cells or, in the pixel mode, in pixels; both count from 1.
+// its scan code), SGR mouse reports (CSI < button ; column ; row M on a press, m on a
+// release), in cells or, in the pixel mode, in pixels; both count from 1; and the DEC
+// locator's button reports (CSI event ; buttons ; row ; column ; page & w), in pixels.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@ struct MouseReport {
   bool press = false;
   bool motion = false;
   int column = 0, row = 0;
+  bool pixels = false;  // a locator report: pixels whatever the SGR mode
 };
 
 class TerminalInput {

@@ -18,6 +18,8 @@ const char kTerminalQuestions[] =
     "\x1b[14t"        // the text area in pixels
     "\x1b[16t"        // a cell in pixels
     "\x1b[?1016$p"    // mouse reports in pixels
+    "\x1b[1;1'z\x1b['|\x1b[0'z"  // the DEC locator's position, in pixels
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty's graphics protocol
     "\x1b[c";         // primary device attributes
 
 namespace {

@@ -1,6 +1,7 @@
 // Asking the terminal what pictures it can show: the device attributes, the colour registers
-// and the largest picture, the sizes of its text area and of a cell, and whether it reports
-// the mouse in pixels. The primary device attributes are asked last: every terminal answers
+// and the largest picture, the sizes of its text area and of a cell, whether it reports the
+// mouse in pixels (as SGR reports or through the DEC locator) and whether it speaks kitty's
+// graphics protocol. The primary device attributes are asked last: every terminal answers
 // them, in order, so their answer ends the wait. A terminal that says nothing ends it at the
 // time-out.
 #pragma once

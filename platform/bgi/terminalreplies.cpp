@@ -7,6 +7,8 @@ namespace bgiplat {
 namespace {
 
 constexpr std::size_t kLongestAnswer = 64;
+// An application program command's answer: kitty's error texts are longer than the others.
+constexpr std::size_t kLongestCommand = 256;
 
 // "a;b;c" as numbers; false when something else stands there.
 bool Numbers(const std::string& text, std::vector<int>* out) {
@@ -46,12 +48,33 @@ void ReplyScanner::Take(char c) {
     return;
   }
   if (pending_.size() == 1) {
-    if (c == '[') {
+    if (c == '[' || c == '_') {
       pending_ += c;
       return;
     }
     Finish();  // ESC and something other than a control sequence: typed
     Take(c);
+    return;
+  }
+  if (pending_[1] == '_') {  // up to the string terminator, ESC backslash
+    if (pending_.back() == '\x1b') {
+      if (c == '\\') {
+        if (!Command(pending_.substr(2, pending_.size() - 3))) kept_ += pending_ + c;
+        pending_.clear();
+        return;
+      }
+      pending_.pop_back();
+      Finish();
+      Take('\x1b');
+      Take(c);
+      return;
+    }
+    if (pending_.size() >= kLongestCommand) {
+      Finish();
+      Take(c);
+      return;
+    }
+    pending_ += c;
     return;
   }
   const unsigned char u = static_cast<unsigned char>(c);
@@ -71,8 +94,10 @@ void ReplyScanner::Take(char c) {
 bool ReplyScanner::Answer(const std::string& body) {
   std::vector<int> n;
   const char final = body.back();
-  if (final == 'c' && body[0] == '?') {  // primary device attributes
-    if (!Numbers(body.substr(1, body.size() - 2), &n)) return false;
+  if (final == 'c' && body[0] == '?') {  // primary device attributes (kitty ends them with ";")
+    std::string list = body.substr(1, body.size() - 2);
+    if (!list.empty() && list.back() == ';') list.pop_back();
+    if (!Numbers(list, &n)) return false;
     answers_->attributes = true;
     for (std::size_t i = 1; i < n.size(); ++i)
       if (n[i] == 4) answers_->sixel = true;
@@ -102,12 +127,29 @@ bool ReplyScanner::Answer(const std::string& body) {
     }
     return false;
   }
+  if (final == 'w' && body.size() > 1 && body[body.size() - 2] == '&') {
+    // The locator's position: event; buttons; row; column; page. Event 1 answers a request
+    // (0: no locator); the position may stand outside the text area.
+    answers_->pixelLocator = std::atoi(body.c_str()) == 1;
+    return true;
+  }
   if (final == 'y' && body.size() > 2 && body[0] == '?' && body[body.size() - 2] == '$') {
     if (!Numbers(body.substr(1, body.size() - 3), &n) || n.size() != 2) return false;
     if (n[0] == 1016) answers_->pixelMouse = n[1];
     return true;
   }
   return false;
+}
+
+// The body of an application program command; true when it answered kitty's query.
+bool ReplyScanner::Command(const std::string& body) {
+  if (body.compare(0, 1, "G") != 0) return false;
+  const std::size_t semicolon = body.find(';');
+  if (semicolon == std::string::npos) return false;
+  const std::string keys = "," + body.substr(1, semicolon - 1) + ",";
+  if (keys.find(",i=31,") == std::string::npos) return false;
+  answers_->kittyGraphics = body.compare(semicolon + 1, std::string::npos, "OK") == 0;
+  return true;
 }
 
 }  // namespace bgiplat

@@ -1,5 +1,7 @@
 // What a terminal says about its pictures when asked, picked out of the bytes it sends: its
 // answers are taken out, everything else (the keys a player typed meanwhile) is kept, in order.
+// The answers are control sequences (ESC [ ... final) and, for kitty's graphics protocol, an
+// application program command (ESC _ G ... ESC \).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +18,8 @@ struct TerminalAnswers {
   int cellWidth = 0, cellHeight = 0;   // one character cell, in pixels (0: not told)
   int pixelMouse = 0;                  // the mode report of mouse reports in pixels: 1 or 3 set,
                                        // 2 or 4 reset (both: offered), 0 not recognised
+  bool pixelLocator = false;           // the DEC locator answered, asked for in pixels
+  bool kittyGraphics = false;          // kitty's graphics protocol answered its query OK
 };
 
 class ReplyScanner {
@@ -31,6 +35,7 @@ class ReplyScanner {
  private:
   void Take(char c);
   bool Answer(const std::string& body);
+  bool Command(const std::string& body);
 
   TerminalAnswers* answers_;
   std::string pending_;  // an escape sequence being read

@@ -6,9 +6,11 @@
 #include <pty.h>
 #include <signal.h>
 #include <sixel/sixel.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "framebuffer.h"
 #include "graphics.h"
 #include "keys.h"
+#include "kittyencode.h"
 #include "mousedriver.h"
 #include "palette.h"
 #include "sixelencode.h"
@@ -72,18 +75,23 @@ void Pattern(Framebuffer* fb) {
       fb->Set(x, y, static_cast<uint8_t>((x / 7 + y / 5 + ((x * 31 + y * 17) % 11 == 0)) % 16));
 }
 
-TEST(SixelPicture, DecodesBackToTheFramePixelForPixelInEveryColour) {
+// A part of a frame in every colour, encoded, decoded back and compared with the frame; the
+// picture's text goes to check first.
+template <typename Encode, typename DecodeText>
+void EveryPictureCase(Encode encode, DecodeText decode,
+                      void (*check)(const std::string&, std::size_t case_number)) {
   struct Case {
     int frameW, frameH;
     int scale, x, y, w, h;  // in scaled pixels
     bool mono;
   } cases[] = {
-      {640, 480, 1, 0, 0, 640, 480, false},   // a whole frame
+      {640, 480, 1, 0, 0, 640, 480, false},   // a whole frame (for kitty, many chunks)
       {640, 350, 2, 0, 0, 1280, 700, false},  // twice as large
       {640, 480, 1, 5, 7, 101, 13, false},    // a part: no multiple of six rows, odd place
-      {640, 480, 3, 4, 10, 301, 103, false},    // a part of a frame three times as large
+      {640, 480, 3, 4, 10, 301, 103, false},  // a part of a frame three times as large
       {720, 348, 1, 0, 0, 720, 348, true},    // the monochrome card
   };
+  std::size_t number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.frameW << "x" << c.frameH << " scale " << c.scale
                                     << " at " << c.x << "," << c.y);
@@ -94,11 +102,9 @@ TEST(SixelPicture, DecodesBackToTheFramePixelForPixelInEveryColour) {
     palette.Reset(c.mono);
     uint32_t rgb[16];
     for (int i = 0; i < 16; ++i) rgb[i] = palette.Rgb(i);
-    bgiplat::SixelEncoder encoder;
-    const std::string picture = encoder.Encode(fb, rgb, c.scale, c.x, c.y, c.w, c.h);
-    // Pixels outside the picture's rows stay as the terminal has them.
-    ASSERT_EQ(picture.compare(0, 8, "\x1bP0;1;0q"), 0) << picture.substr(0, 12);
-    const Decoded d = Decode(picture);
+    const std::string picture = encode(fb, rgb, c.scale, c.x, c.y, c.w, c.h);
+    check(picture, number++);
+    const Decoded d = decode(picture);
     ASSERT_EQ(d.width, c.w);
     ASSERT_EQ(d.height, c.h);
     bool seen[16] = {};
@@ -114,6 +120,19 @@ TEST(SixelPicture, DecodesBackToTheFramePixelForPixelInEveryColour) {
     EXPECT_EQ(wrong, 0);
     for (int i = 0; i < 16; ++i) EXPECT_TRUE(seen[i]) << "colour " << i << " not in the case";
   }
+}
+
+TEST(SixelPicture, DecodesBackToTheFramePixelForPixelInEveryColour) {
+  bgiplat::SixelEncoder encoder;
+  EveryPictureCase(
+      [&](const Framebuffer& fb, const uint32_t* rgb, int scale, int x, int y, int w, int h) {
+        return encoder.Encode(fb, rgb, scale, x, y, w, h);
+      },
+      Decode,
+      // Pixels outside the picture's rows stay as the terminal has them.
+      [](const std::string& picture, std::size_t) {
+        EXPECT_EQ(picture.compare(0, 8, "\x1bP0;1;0q"), 0) << picture.substr(0, 12);
+      });
 }
 
 TEST(SixelPicture, EachColourAloneComesBackAsItself) {
@@ -132,6 +151,89 @@ TEST(SixelPicture, EachColourAloneComesBackAsItself) {
   }
 }
 
+// ---- kitty's graphics protocol
+
+std::string FromBase64(const std::string& text) {
+  std::string out;
+  unsigned bits = 0;
+  int count = 0;
+  for (char c : text) {
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* at = c ? std::strchr(digits, c) : nullptr;
+    if (!at) break;  // "=" ends it
+    bits = (bits << 6) | static_cast<unsigned>(at - digits);
+    if ((count += 6) >= 8) {
+      count -= 8;
+      out += static_cast<char>((bits >> count) & 255);
+    }
+  }
+  return out;
+}
+
+// The first kitty picture from position from on, its keys ("a=T,f=100,...") and the cursor
+// position it was sent to: its chunks joined, base64 undone, the PNG read by libpng.
+Decoded DecodeKitty(const std::string& text, std::size_t from, std::string* keys,
+                    std::string* place) {
+  Decoded d;
+  std::size_t at = text.find("\x1b_Ga=T", from);
+  if (at == std::string::npos) return d;
+  const std::size_t move = text.rfind("\x1b[", at);
+  if (place && move != std::string::npos) *place = text.substr(move, at - move);
+  std::string payload;
+  for (bool first = true;; first = false) {
+    if (text.compare(at, 3, "\x1b_G") != 0) return Decoded{};
+    const std::size_t semicolon = text.find(';', at);
+    const std::size_t end = text.find("\x1b\\", at);
+    if (semicolon == std::string::npos || end == std::string::npos || semicolon > end)
+      return Decoded{};
+    const std::string k = text.substr(at + 3, semicolon - at - 3);
+    if (first) *keys = k;
+    else if (k != "m=0" && k != "m=1") return Decoded{};  // later chunks carry m alone
+    payload += text.substr(semicolon + 1, end - semicolon - 1);
+    if (payload.size() % 4 != 0 && k.find("m=1") != std::string::npos) return Decoded{};
+    at = end + 2;
+    if (k.find("m=1") == std::string::npos) break;
+  }
+  const std::string packed = FromBase64(payload);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, packed.data(), packed.size())) return Decoded{};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return Decoded{};
+  d.width = static_cast<int>(image.width);
+  d.height = static_cast<int>(image.height);
+  for (std::size_t i = 0; i < pixels.size(); i += 3)
+    d.rgb.push_back((uint32_t{pixels[i]} << 16) | (uint32_t{pixels[i + 1]} << 8) | pixels[i + 2]);
+  return d;
+}
+
+TEST(KittyPicture, DecodesBackToTheFramePixelForPixelInEveryColour) {
+  bgiplat::KittyEncoder encoder;
+  EveryPictureCase(
+      [&](const Framebuffer& fb, const uint32_t* rgb, int scale, int x, int y, int w, int h) {
+        return encoder.Encode(fb, rgb, scale, x, y, w, h);
+      },
+      [](const std::string& picture) {
+        std::string keys;
+        return DecodeKitty(picture, 0, &keys, nullptr);
+      },
+      // A PNG, the cursor left where it is, no answers; each picture above the last.
+      [](const std::string& picture, std::size_t number) {
+        std::string keys;
+        DecodeKitty(picture, 0, &keys, nullptr);
+        for (const char* k : {"a=T", "f=100", "C=1", "q=2"})
+          EXPECT_NE(("," + keys + ",").find(std::string(",") + k + ","), std::string::npos)
+              << k << " in " << keys;
+        const std::string id = std::to_string(number + 1);
+        EXPECT_NE(("," + keys + ",").find(",i=" + id + ",z=" + id + ","), std::string::npos)
+            << keys;
+      });
+  EXPECT_EQ(encoder.Pictures(), 5);
+  EXPECT_EQ(encoder.DeleteAll(), "\x1b_Ga=d,d=A,q=2\x1b\\");
+  EXPECT_EQ(encoder.Pictures(), 0);
+}
+
 // ---- the terminal's answers
 
 // What xterm -ti vt340 answers, 120 x 45 cells of 6 x 13.
@@ -145,6 +247,7 @@ TEST(TerminalAnswers, ArePickedOutAndTheKeysBetweenThemKept) {
     bool attributes, sixel;
     int registers, areaW, areaH, textW, cellH, pixelMouse;
     std::string kept;
+    bool locator = false, kitty = false;
   } cases[] = {
       {"xterm", kXtermAnswers, true, true, 1024, 720, 585, 0, 0, 2, ""},
       {"keys around and between",
@@ -157,6 +260,20 @@ TEST(TerminalAnswers, ArePickedOutAndTheKeysBetweenThemKept) {
        720, 13, 0, ""},
       {"nothing but keys", "hello\x1b[<0;3;4M", false, false, 0, 0, 0, 0, 0, 0,
        "hello\x1b[<0;3;4M"},
+      // mlterm 3.9: no pixel mode, a refused item, the locator where the pointer stands.
+      {"mlterm",
+       "\x1b[?1;0;1024S\x1b[?1;3;0S\x1b[4;456;800t\x1b[6;19;10t\x1b[?1016;0$y"
+       "\x1b[1;0;76;108;1&w\x1b[?63;1;2;3;4;6;7;15;18;22;29c",
+       true, true, 1024, 0, 0, 800, 19, 0, "", true, false},
+      {"no locator", "\x1b[0&w\x1b[?63;4c", true, true, 0, 0, 0, 0, 0, 0, "", false, false},
+      // kitty 0.26: no sixel, its graphics query answered, a key typed between.
+      {"kitty",
+       "\x1b[4;396;639t\x1b[6;18;9t\x1b[?1016;2$yk\x1b_Gi=31;OK\x1b\\\x1b[?62;c", true, false,
+       0, 0, 0, 639, 18, 2, "k", false, true},
+      {"kitty's query refused", "\x1b_Gi=31;EINVAL:unknown format\x1b\\\x1b[?62;c", true,
+       false, 0, 0, 0, 0, 0, 0, "", false, false},
+      {"another program command is kept", "\x1b_Gi=7;OK\x1b\\\x1b_x\x1b[?62;c", true, false, 0,
+       0, 0, 0, 0, 0, "\x1b_Gi=7;OK\x1b\\\x1b_x", false, false},
   };
   for (const Case& c : cases) {
     for (bool byteByByte : {false, true}) {
@@ -176,6 +293,8 @@ TEST(TerminalAnswers, ArePickedOutAndTheKeysBetweenThemKept) {
       EXPECT_EQ(a.textWidth, c.textW);
       EXPECT_EQ(a.cellHeight, c.cellH);
       EXPECT_EQ(a.pixelMouse, c.pixelMouse);
+      EXPECT_EQ(a.pixelLocator, c.locator);
+      EXPECT_EQ(a.kittyGraphics, c.kitty);
       EXPECT_EQ(scanner.Kept(), c.kept);
     }
   }
@@ -302,6 +421,11 @@ TEST(TerminalInputTest, KeysAndMouseReports) {
       {"a report between keys", {"i\x1b[<0;1;1", "M", "p"}, {'i', 'p'}, "0 P 1 1;"},
       {"an unknown sequence is dropped", {"\x1b[99zx"}, {'x'}, ""},
       {"Alt and a letter is no key", {"\x1b" "xy"}, {'y'}, ""},
+      // The DEC locator's reports, in pixels (mlterm counts them from 0, -1 at its border).
+      {"locator presses and releases",
+       {"\x1b[2;1;18;9;1&w\x1b[3;1;19;10;1&w\x1b[6;4;-1;-1;1&w\x1b[7;4;0;0;1&w\x1b[1;0;5;5;1&w"},
+       {},
+       "0 P 9 18 px;0 R 10 19 px;2 P -1 -1 px;2 R 0 0 px;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -317,7 +441,8 @@ TEST(TerminalInputTest, KeysAndMouseReports) {
     std::string mouse;
     for (const auto& r : in.mouse)
       mouse += std::to_string(r.button) + (r.press ? " P" : " R") + (r.motion ? "M " : " ") +
-               std::to_string(r.column) + " " + std::to_string(r.row) + ";";
+               std::to_string(r.column) + " " + std::to_string(r.row) + (r.pixels ? " px" : "") +
+               ";";
     EXPECT_EQ(mouse, c.mouse);
   }
 }
@@ -474,13 +599,26 @@ std::string PictureAfter(const std::string& text, std::size_t from, std::string*
   return text.substr(start, end + 2 - start);
 }
 
-// Graphics shown in the terminal: a bar, keys, a click, a second bar, Esc.
-std::string ShownMap() {
-  setenv("ZDH_GRAPHICS", "sixel", 1);
-  const std::string modes = Terminal_Modes();
+// The first picture from position from on, sixel or kitty's, decoded, and where it was sent.
+Decoded PictureAt(const std::string& text, std::size_t from, std::string* place) {
+  const std::size_t sixel = text.find("\x1bP", from), kitty = text.find("\x1b_Ga=T", from);
+  std::string keys;
+  if (kitty < sixel) return DecodeKitty(text, from, &keys, place);
+  return Decode(PictureAfter(text, from, place));
+}
+
+// Graphics started as ZDH_GRAPHICS says; false when they did not start.
+bool StartGraphics(const char* graphics) {
+  setenv("ZDH_GRAPHICS", graphics, 1);
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
-  if (graphresult() != grOk) return "no graphics";
+  return graphresult() == grOk;
+}
+
+// Graphics shown in the terminal: a bar, keys, a click, a second bar, Esc.
+std::string ShownMap() {
+  const std::string modes = Terminal_Modes();
+  if (!StartGraphics(std::getenv("ZDH_TEST_GRAPHICS"))) return "no graphics";
   if (*std::getenv("ZDH_TEST_EGA")) setgraphmode(VGAMED);
   MouseRegs r;
   r.ax = 0;
@@ -509,29 +647,60 @@ TEST(SixelStart, ShowsTheFrameSendsOnlyWhatChangedAndTakesKeysAndClicks) {
     const char* ega;  // the 640 x 350 mode set after the start
     std::string answers;
     std::string click;  // a left press and release
-    bool pixelMouse;
+    const char* graphics;  // ZDH_GRAPHICS
+    const char* mouseOn;   // what turns the mouse reports on
+    const char* mouseOff;  // and what turns them off at the end
+    bool kitty;            // pictures in kitty's protocol
     int height;
     const char* report;
   } cases[] = {
       // A click at pixel 61,31 of the terminal (both count from 1): frame pixel 60,30.
       {"mouse in pixels", "", "\x1b[?1;0;256S\x1b[?2;0;660;520S\x1b[?1016;2$y\x1b[?63;1;2;4c",
-       "\x1b[<0;61;31M\x1b[<0;61;31m", true, 480,
+       "\x1b[<0;61;31M\x1b[<0;61;31m", "sixel", "\x1b[?1000h\x1b[?1006h\x1b[?1016h",
+       "\x1b[?1016l\x1b[?1006l\x1b[?1000l", false, 480,
        "keys 107 106 releases 1 at 60,30 then 27 modes kept"},
       // Mouse reports in cells: cell 11,3 is pixels 60 to 65, 26 to 38; its middle 63,32.
-      {"mouse in cells, 640 x 350", "1", "\x1b[?63;1;2;4c", "\x1b[<0;11;3M\x1b[<0;11;3m", false,
+      {"mouse in cells, 640 x 350", "1", "\x1b[?63;1;2;4c", "\x1b[<0;11;3M\x1b[<0;11;3m",
+       "sixel", "\x1b[?1000h\x1b[?1006h", "\x1b[?1016l\x1b[?1006l\x1b[?1000l", false,
        350, "keys 107 106 releases 1 at 63,32 then 27 modes kept"},
+      // mlterm: SGR reports in cells, the DEC locator's in pixels: the locator alone.
+      {"the locator in pixels", "", "\x1b[?1016;0$y\x1b[1;0;1;1;1&w\x1b[?63;1;2;3;4c",
+       "\x1b[2;1;31;61;1&w\x1b[3;1;31;61;1&w", "", "\x1b[1;1'z\x1b[1;3'{",
+       "\x1b[0'z\x1b[?1016l\x1b[?1006l\x1b[?1000l", false, 480,
+       "keys 107 106 releases 1 at 60,30 then 27 modes kept"},
+      // kitty: no sixel, its graphics query answered; its pictures deleted at the end.
+      {"kitty's protocol", "",
+       "\x1b[6;13;6t\x1b[?1016;2$y\x1b_Gi=31;OK\x1b\\\x1b[?62;c", "\x1b[<0;61;31M\x1b[<0;61;31m",
+       "", "\x1b[?1000h\x1b[?1006h\x1b[?1016h",
+       "\x1b_Ga=d,d=A,q=2\x1b\\\x1b[?1016l\x1b[?1006l\x1b[?1000l", true, 480,
+       "keys 107 106 releases 1 at 60,30 then 27 modes kept"},
+      // Asked for: kitty's protocol, though the terminal answered sixel and not kitty's query.
+      {"kitty's protocol asked for", "", "\x1b[?63;1;2;4c", "\x1b[<0;11;3M\x1b[<0;11;3m",
+       "kitty", "\x1b[?1000h\x1b[?1006h",
+       "\x1b_Ga=d,d=A,q=2\x1b\\\x1b[?1016l\x1b[?1006l\x1b[?1000l", true, 480,
+       "keys 107 106 releases 1 at 63,32 then 27 modes kept"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setenv("ZDH_TEST_EGA", c.ega, 1);
+    setenv("ZDH_TEST_GRAPHICS", c.graphics, 1);
+    const char* start = c.kitty ? "\x1b_Ga=T" : "\x1bP";
     // 110 x 40 cells of 6 x 13.
     Terminal t(ShownMap, 110, 40, 664, 524, "k" + c.answers + "j");
     ASSERT_TRUE(t.WaitFor("\x1b[c")) << "no questions";
-    ASSERT_TRUE(t.WaitFor("\x1b\\")) << "no picture";
-    EXPECT_NE(t.seen.find("\x1b[?1006h"), std::string::npos);
-    EXPECT_EQ(t.seen.find("\x1b[?1016h") != std::string::npos, c.pixelMouse);
+    ASSERT_TRUE(t.WaitFor(start)) << "no picture";
+    ASSERT_TRUE(t.WaitFor(c.kitty ? "m=0;" : "\x1b\\", t.seen.find(start))) << "no end";
+    ASSERT_TRUE(t.WaitFor("\x1b\\", t.seen.rfind(c.kitty ? "m=0;" : "\x1bP")));
+    const std::size_t taken = t.seen.find("\x1b[?1049h");
+    ASSERT_NE(taken, std::string::npos);
+    EXPECT_EQ(t.seen.find(c.mouseOn, taken), t.seen.find("\x1b[2J", taken) + 4) << "mouse on";
+    // Only the mouse modes asked for.
+    for (const char* mode : {"\x1b[?1000h", "\x1b[?1016h", "\x1b[1;1'z"})
+      EXPECT_EQ(t.seen.find(mode, taken) == std::string::npos,
+                std::strstr(c.mouseOn, mode) == nullptr)
+          << mode + 1;
     std::string place;
-    const Decoded frame = Decode(PictureAfter(t.seen, 0, &place));
+    const Decoded frame = PictureAt(t.seen, 0, &place);
     EXPECT_EQ(place, "\x1b[1;1H");
     ASSERT_EQ(frame.width, 640);
     ASSERT_EQ(frame.height, c.height);
@@ -542,7 +711,7 @@ TEST(SixelStart, ShowsTheFrameSendsOnlyWhatChangedAndTakesKeysAndClicks) {
     ASSERT_TRUE(t.WaitFor("\x1b\\", before)) << "no second picture";
     // The yellow bar alone, from the cell that holds its top left corner: cell row 24
     // (pixels 299 to 311), column 51 (pixels 300 to 305).
-    const Decoded part = Decode(PictureAfter(t.seen, before, &place));
+    const Decoded part = PictureAt(t.seen, before, &place);
     EXPECT_EQ(place, "\x1b[24;51H");
     ASSERT_EQ(part.width, 11);
     ASSERT_EQ(part.height, 7);
@@ -554,21 +723,172 @@ TEST(SixelStart, ShowsTheFrameSendsOnlyWhatChangedAndTakesKeysAndClicks) {
     EXPECT_EQ(t.Report(), c.report);
     t.WaitFor("\x1b[?1049l", before);
     // The terminal cleared and handed back: mouse reports off, the normal screen again.
-    const std::size_t end = t.seen.rfind("\x1b[?1000l");
+    const std::size_t end = t.seen.rfind(c.mouseOff);
     ASSERT_NE(end, std::string::npos);
+    EXPECT_NE(t.seen.find("\x1b[?25h", end), std::string::npos);
     EXPECT_NE(t.seen.find("\x1b[2J", end), std::string::npos);
     EXPECT_NE(t.seen.find("\x1b[?1049l", end), std::string::npos);
   }
   unsetenv("ZDH_TEST_EGA");
+  unsetenv("ZDH_TEST_GRAPHICS");
+}
+
+// A map run whose terminal is resized: a key d draws, q ends it.
+std::string ResizedMap() {
+  if (!StartGraphics("sixel")) return "no graphics";
+  setfillstyle(SOLID_FILL, LIGHTRED);
+  bar(10, 10, 100, 50);
+  std::string out = "keys";
+  for (int key; (key = getch()) != 'q';) {
+    out += " " + std::to_string(key);
+    setfillstyle(SOLID_FILL, YELLOW);
+    if (key == 'd') bar(300, 300, 310, 305);
+  }
+  closegraph();
+  return out;
+}
+
+void Resize(int master, int columns, int rows) {
+  // xterm's cells of 6 x 13 and its border of 2.
+  struct winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns),
+                    static_cast<unsigned short>(columns * 6 + 4),
+                    static_cast<unsigned short>(rows * 13 + 4)};
+  ASSERT_EQ(ioctl(master, TIOCSWINSZ, &ws), 0);
+}
+
+TEST(SixelStart, AResizeFitsTheFrameAgainOrSaysHowLargeTheTerminalMustBe) {
+  Terminal t(ResizedMap, 110, 40, 664, 524, "\x1b[?63;1;2;4c");
+  ASSERT_TRUE(t.WaitFor("\x1bP")) << "no picture";
+  ASSERT_TRUE(t.WaitFor("\x1b\\", t.seen.find("\x1bP")));
+  // Smaller than the frame: a line says so, and drawing sends nothing.
+  std::size_t at = t.seen.size();
+  Resize(t.master, 80, 24);
+  ASSERT_TRUE(t.WaitFor("The picture needs a terminal of 107 columns and 38 rows.", at));
+  at = t.seen.size();
+  t.Send("d");
+  // Twice the frame fits: it is shown whole, twice as large, the bar drawn meanwhile in it.
+  Resize(t.master, 220, 80);
+  ASSERT_TRUE(t.WaitFor("\x1b[2J", at));
+  ASSERT_TRUE(t.WaitFor("\x1bP", at)) << "no picture after the resize";
+  ASSERT_TRUE(t.WaitFor("\x1b\\", t.seen.find("\x1bP", at)));
+  EXPECT_EQ(t.seen.find("\x1bP", at), t.seen.find("\x1bP", t.seen.find("\x1b[2J", at)));
+  std::string place;
+  const Decoded frame = Decode(PictureAfter(t.seen, at, &place));
+  EXPECT_EQ(place, "\x1b[1;1H");
+  ASSERT_EQ(frame.width, 1280);
+  ASSERT_EQ(frame.height, 960);
+  EXPECT_TRUE(SameColour(frame.rgb[60 * 1280 + 100], 0xFF5555));
+  EXPECT_TRUE(SameColour(frame.rgb[604 * 1280 + 604], 0xFFFF55));
+  // And back to the first size: once again.
+  at = t.seen.size();
+  Resize(t.master, 110, 40);
+  ASSERT_TRUE(t.WaitFor("\x1bP", at));
+  ASSERT_TRUE(t.WaitFor("\x1b\\", t.seen.find("\x1bP", at)));
+  EXPECT_EQ(Decode(PictureAfter(t.seen, at, nullptr)).width, 640);
+  t.Send("q");
+  EXPECT_EQ(t.Report(), "keys 100");
+}
+
+// Graphics with a pointer grain of ZDH_TEST_GRAIN pixels: the result and the size needed; then
+// keys until q.
+std::string GrainedMap() {
+  if (!StartGraphics("sixel")) return "no graphics";
+  const int grain = std::atoi(std::getenv("ZDH_TEST_GRAIN"));
+  const int result = setpointergrain(grain, grain);
+  int columns = 0, rows = 0;
+  if (result != grOk) terminalneeds(&columns, &rows);
+  std::string out = std::to_string(result) + " " + std::to_string(columns) + "x" +
+                    std::to_string(rows);
+  bar(0, 0, 10, 10);
+  if (result == grOk)
+    while (getch() != 'q') {
+    }
+  closegraph();
+  return out;
+}
+
+TEST(SixelStart, AMouseByCellGetsTheFrameLargeEnoughForTheGrain) {
+  const std::string cells = "\x1b[?63;1;2;4c", pixels = "\x1b[?1016;2$y\x1b[?63;1;2;4c",
+                    locator = "\x1b[1;0;1;1;1&w\x1b[?63;1;2;4c";
+  struct Case {
+    const char* name;
+    int columns, rows;  // of 6 x 13 cells
+    std::string answers;
+    int grain;
+    const char* report;
+    const char* afterShrinking;  // to 110 x 40: what the terminal shows
+  } cases[] = {
+      {"cells no larger than the grain", 110, 40, cells, 13, "0 0x0", nullptr},
+      // A 45 x 45 galaxy's sectors of 10: the frame twice as large, which needs 214 x 75.
+      {"cells taller than the grain", 110, 40, cells, 10, "-19 214x75", nullptr},
+      {"room for twice the frame", 220, 80, cells, 10, "0 0x0",
+       "The picture needs a terminal of 214 columns and 75 rows."},
+      {"mouse in pixels", 110, 40, pixels, 2, "0 0x0", nullptr},
+      {"the locator in pixels", 110, 40, locator, 2, "0 0x0", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("ZDH_TEST_GRAIN", std::to_string(c.grain).c_str(), 1);
+    Terminal t(GrainedMap, c.columns, c.rows, c.columns * 6 + 4, c.rows * 13 + 4, c.answers);
+    ASSERT_TRUE(t.WaitFor("\x1b[c")) << "no questions";
+    if (c.afterShrinking) {
+      ASSERT_TRUE(t.WaitFor("\x1bP")) << "no picture";
+      Resize(t.master, 110, 40);
+      EXPECT_TRUE(t.WaitFor(c.afterShrinking));
+    }
+    t.Send("q");
+    EXPECT_EQ(t.Report(), c.report);
+  }
+  unsetenv("ZDH_TEST_GRAIN");
+}
+
+// Kitty's pictures, each drawn after a key: a bar in another place each time; q ends it.
+std::string ManyKittyPictures() {
+  if (!StartGraphics("kitty")) return "no graphics";
+  int pictures = 0;
+  for (; getch() != 'q'; ++pictures) {
+    setfillstyle(SOLID_FILL, 1 + pictures % 15);
+    bar(pictures % 20 * 30, pictures / 20 * 40, pictures % 20 * 30 + 5, pictures / 20 * 40 + 5);
+  }
+  closegraph();
+  return std::to_string(pictures);
+}
+
+std::size_t Count(const std::string& text, const std::string& what, std::size_t from = 0) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what, from); at != std::string::npos;
+       at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+TEST(KittyStart, ThePicturesTheTerminalKeepsAreReplacedByTheWholeFrameNowAndThen) {
+  Terminal t(ManyKittyPictures, 110, 40, 664, 524, "\x1b[?62;c");
+  const std::string picture = "\x1b_Ga=T", deleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
+  ASSERT_TRUE(t.WaitFor(picture)) << "no picture";
+  for (int i = 1; i <= 70; ++i) {
+    t.Send("k");
+    ASSERT_TRUE(t.WaitFor("\x1b\\", t.seen.rfind(picture))) << i;
+    for (int wait = 0; wait < 100 && Count(t.seen, picture) < std::size_t(i) + 1; ++wait)
+      t.WaitFor("\x1b_Ga=T", t.seen.size());
+    ASSERT_EQ(Count(t.seen, picture), std::size_t(i) + 1) << i;
+  }
+  // The first frame and 63 bars: 64 pictures kept; the 64th bar comes as the whole frame,
+  // after the 64 are deleted.
+  EXPECT_EQ(Count(t.seen, deleteAll), 2u);
+  const std::size_t second = t.seen.find(deleteAll, t.seen.find(deleteAll) + 1);
+  EXPECT_EQ(Count(t.seen.substr(0, second), picture), 64u);
+  const Decoded whole = PictureAt(t.seen, second, nullptr);
+  EXPECT_EQ(whole.width, 640);
+  EXPECT_EQ(whole.height, 480);
+  t.Send("q");
+  EXPECT_EQ(t.Report(), "70");
 }
 
 // A map run whose terminal hangs up (the program itself lives on, as one that handles SIGHUP).
 std::string HungUpMap() {
   signal(SIGHUP, SIG_IGN);
-  setenv("ZDH_GRAPHICS", "sixel", 1);
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  if (graphresult() != grOk) return "no graphics";
+  if (!StartGraphics("sixel")) return "no graphics";
   bar(0, 0, 10, 10);
   std::string out = "keys";
   for (int i = 0; i < 2; ++i) out += " " + std::to_string(getch());
@@ -578,7 +898,7 @@ std::string HungUpMap() {
 
 TEST(SixelStart, AMapRunWhoseTerminalHangsUpGetsEsc) {
   Terminal t(HungUpMap, 110, 40, 664, 524, "\x1b[?63;4c");
-  ASSERT_TRUE(t.WaitFor("\x1b\\")) << "no picture";
+  ASSERT_TRUE(t.WaitFor("\x1bP")) << "no picture";
   close(t.master);
   t.master = -1;
   EXPECT_EQ(t.Report(), "keys 27 27");

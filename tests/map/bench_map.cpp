@@ -2,8 +2,9 @@
 // with 125 planets, their names, both productions and 500 fleets, headless, the median of many
 // redraws. With --window: one map run of that galaxy in a window, for scripts/bench-map to
 // measure the CPU of an idle map; it ends on Esc. With --sixel: the same map run as sixel
-// pictures in the terminal, for scripts/bench-sixel.
-// Usage: zdh_map_bench [redraws] | zdh_map_bench --window | zdh_map_bench --sixel
+// pictures in the terminal, for scripts/bench-sixel; --terminal: as the terminal's answers
+// pick (sixel, or kitty's protocol).
+// Usage: zdh_map_bench [redraws] | zdh_map_bench --window | --sixel | --terminal
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +35,10 @@ void Redraw() {
 
 int main(int argc, char** argv) {
   zdtest::FullGalaxy(45, 125, 500);
-  const bool sixel = argc > 1 && std::strcmp(argv[1], "--sixel") == 0;
-  if (sixel) setenv("ZDH_GRAPHICS", "sixel", 1);
+  const bool terminal = argc > 1 && std::strcmp(argv[1], "--terminal") == 0;
+  const bool sixel = terminal || (argc > 1 && std::strcmp(argv[1], "--sixel") == 0);
+  if (terminal) unsetenv("ZDH_GRAPHICS");
+  else if (sixel) setenv("ZDH_GRAPHICS", "sixel", 1);
   if (sixel || (argc > 1 && std::strcmp(argv[1], "--window") == 0)) {
     setenv("ZDH_SPEAKER", "off", 1);
     ZDGraph(1, 0);

@@ -1,7 +1,8 @@
-// Figures, not a test: the sixel pictures of the map's frame. A 45 x 45 galaxy with 125 planets,
-// their names, both productions and 500 fleets drawn headless, then the whole frame encoded
-// as the terminal gets it (libsixel), at its own size and twice as large: CPU time (the median
-// of many encodings) and bytes.
+// Figures, not a test: the terminal pictures of the map's frame. A 45 x 45 galaxy with 125
+// planets, their names, both productions and 500 fleets drawn headless, then the whole frame
+// encoded as the terminal gets it, as sixel (libsixel) and in kitty's protocol (a PNG with
+// the 16 colours, in base64), at its own size and twice as large: CPU time (the median of many
+// encodings) and bytes.
 // Usage: zdh_sixel_bench [encodings]
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "maprun.h"
 #include "overlays.h"
 #include "planets.h"
+#include "kittyencode.h"
 #include "sixelencode.h"
 
 int main(int argc, char** argv) {
@@ -36,21 +38,36 @@ int main(int argc, char** argv) {
   const bgiplat::GraphState& g = bgiplat::State();
   uint32_t rgb[16];
   for (int i = 0; i < 16; ++i) rgb[i] = g.palette.Rgb(i);
-  bgiplat::SixelEncoder encoder;
-  for (int scale : {1, 2}) {
-    const int w = g.fb.Width() * scale, h = g.fb.Height() * scale;
-    std::size_t bytes = encoder.Encode(g.fb, rgb, scale, 0, 0, w, h).size();
-    std::vector<double> ms;
-    for (int i = 0; i < rounds; ++i) {
-      const double start = zdtest::CpuMs();
-      bytes = encoder.Encode(g.fb, rgb, scale, 0, 0, w, h).size();
-      ms.push_back(zdtest::CpuMs() - start);
+  bgiplat::SixelEncoder sixel;
+  bgiplat::KittyEncoder kitty;
+  struct Kind {
+    const char* name;
+    std::string (*encode)(bgiplat::SixelEncoder&, bgiplat::KittyEncoder&, const bgiplat::GraphState&,
+                          const uint32_t*, int, int, int);
+  } kinds[] = {
+      {"sixel picture",
+       [](bgiplat::SixelEncoder& e, bgiplat::KittyEncoder&, const bgiplat::GraphState& st,
+          const uint32_t* c, int s, int w, int h) { return e.Encode(st.fb, c, s, 0, 0, w, h); }},
+      {"kitty picture",
+       [](bgiplat::SixelEncoder&, bgiplat::KittyEncoder& e, const bgiplat::GraphState& st,
+          const uint32_t* c, int s, int w, int h) { return e.Encode(st.fb, c, s, 0, 0, w, h); }},
+  };
+  for (const Kind& kind : kinds) {
+    for (int scale : {1, 2}) {
+      const int w = g.fb.Width() * scale, h = g.fb.Height() * scale;
+      std::size_t bytes = kind.encode(sixel, kitty, g, rgb, scale, w, h).size();
+      std::vector<double> ms;
+      for (int i = 0; i < rounds; ++i) {
+        const double start = zdtest::CpuMs();
+        bytes = kind.encode(sixel, kitty, g, rgb, scale, w, h).size();
+        ms.push_back(zdtest::CpuMs() - start);
+      }
+      std::sort(ms.begin(), ms.end());
+      std::printf("%s of the whole frame (45 x 45 galaxy, 125 planets with names and both "
+                  "productions, 500 fleets) at %d x %d: %zu bytes, median %.2f ms CPU, "
+                  "fastest %.2f, slowest %.2f, over %d encodings\n",
+                  kind.name, w, h, bytes, ms[ms.size() / 2], ms.front(), ms.back(), rounds);
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("sixel picture of the whole frame (45 x 45 galaxy, 125 planets with names and "
-                "both productions, 500 fleets) at %d x %d: %zu bytes, median %.2f ms CPU, "
-                "fastest %.2f, slowest %.2f, over %d encodings\n",
-                w, h, bytes, ms[ms.size() / 2], ms.front(), ms.back(), rounds);
   }
   MapRunRelease();
   MapRunEnd();

@@ -1,7 +1,9 @@
-// Writes the sample turn into a directory: zdh_planner_fixture DIR
+// Writes the sample turn into a directory: zdh_planner_fixture DIR [dense]
+// (dense: the player's planets side by side on a 27 x 27 galaxy)
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "sampleturn.h"
 
@@ -11,10 +13,16 @@
 }
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+  const bool dense = argc == 3 && std::string(argv[2]) == "dense";
+  if (argc != 2 && !dense) {
+    std::fprintf(stderr, "usage: %s DIR [dense]\n", argv[0]);
     return 2;
   }
-  WriteSampleTurn(argv[1]);
+  if (dense) {
+    FillDenseGalaxy();
+    WriteTurn(argv[1]);
+  } else {
+    WriteSampleTurn(argv[1]);
+  }
   return 0;
 }

@@ -103,8 +103,28 @@ void FillSampleTurn() {
   NumReptLines = 5;
 }
 
+void FillDenseGalaxy() {
+  FillSampleTurn();
+  MaxXCord = MaxYCord = 27;
+  NumPlanets = NumMyPlanets = 0;
+  std::memset(Planets, 0, sizeof Planets);
+  auto add = [](int x, int y) {
+    char name[21];
+    std::snprintf(name, sizeof name, "World %d-%d", x, y);
+    AddPlanet(name, "#3", 3, x, y, 20 + x, 40 + y, 10);
+  };
+  for (int y = 9; y <= 13; ++y)
+    for (int x = 13; x <= 17; ++x) add(x, y);
+  for (int x : {1, 27})
+    for (int y : {1, 27}) add(x, y);
+}
+
 void WriteSampleTurn(const std::string& dir) {
   FillSampleTurn();
+  WriteTurn(dir);
+}
+
+void WriteTurn(const std::string& dir) {
   const auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   Version = 1;

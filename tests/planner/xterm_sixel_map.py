@@ -167,6 +167,17 @@ class Screen:
             time.sleep(0.2)
         raise AssertionError("the screen never showed " + what)
 
+    def wait_settled(self, width, height, what):
+        """The picture whole on the screen (its top left width x height): two looks a moment
+        apart the same."""
+        previous = [None]
+
+        def settled(image):
+            pixels = [image[2](x, y) for y in range(height) for x in range(width)]
+            same, previous[0] = pixels == previous[0], pixels
+            return same and image
+        return self.wait_screen(settled, what)
+
     def end_xterm(self):
         if self.xterm.poll() is None:
             self.xterm.terminate()
@@ -181,6 +192,14 @@ class Screen:
                 except subprocess.TimeoutExpired:
                     proc.kill()
         os.close(self.read_fd)
+
+    def keep_and_close(self):
+        """With ZDH_KEEP_SCREEN=PATH the last screen (XWD) and the terminal's log kept there."""
+        if os.environ.get("ZDH_KEEP_SCREEN"):
+            shutil.copy(os.path.join(self.tmp, "Xvfb_screen0"), os.environ["ZDH_KEEP_SCREEN"])
+            if self.log:
+                shutil.copy(self.log, os.environ["ZDH_KEEP_SCREEN"] + ".log")
+        self.close()
 
 
 MESSAGE_AREA = (457, 191, 639, 318)
@@ -382,14 +401,7 @@ def case_history_chart(run):
     start = screen.wait_log(b"\x1bP0;1;0q", at, "a sixel picture")
     at = screen.wait_log(b"\x1b\\", start, "the picture's end")
     screen.wait_screen(chart_drawn, "the chart (production in yellow)")
-    # The picture whole on the screen: two looks a moment apart the same.
-    previous = [None]
-
-    def settled(image):
-        pixels = [image[2](x, y) for y in range(480) for x in range(640)]
-        same, previous[0] = pixels == previous[0], pixels
-        return same and image
-    shown = screen.wait_screen(settled, "the chart settled")
+    shown = screen.wait_settled(640, 480, "the chart settled")
     screen.key("Escape")
     at = screen.wait_log(HAND_BACK, at, "the terminal handed back")
     screen.wait_screen(lambda i: not chart_drawn(i), "the planner again")
@@ -476,11 +488,7 @@ def main():
     try:
         ordered = case(run)
     finally:
-        if os.environ.get("ZDH_KEEP_SCREEN"):
-            shutil.copy(os.path.join(tmp, "Xvfb_screen0"), os.environ["ZDH_KEEP_SCREEN"])
-            if screen.log:
-                shutil.copy(screen.log, os.environ["ZDH_KEEP_SCREEN"] + ".log")
-        screen.close()
+        screen.keep_and_close()
     if ordered:
         out = subprocess.run([dbdump], cwd=run.workdir, check=True, stdout=subprocess.PIPE,
                              text=True).stdout

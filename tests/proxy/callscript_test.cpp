@@ -16,9 +16,9 @@
 #include "errorexit_throws.h"
 #include "gamecheck.h"
 #include "gateway.h"
-#include "plan.h"
 #include "scratch.h"
 #include "simgame.h"
+#include "turn.h"
 #include "zdcomm.h"
 
 namespace {
@@ -26,27 +26,12 @@ namespace {
 using zdtest::Child;
 using zdtest::ReadFile;
 using zdtest::SimGame;
+using zdtest::TurnScript;
 
 constexpr const char* kTelnetd = "/usr/sbin/telnetd";
 constexpr const char* kSocat = "/usr/bin/socat";
 
 void WriteConfig() { zdtest::WriteFile("CONFIG.ZDH", "1 2 0 3000 0 3000"); }
-
-// The BBS's logon and door, the phase, and goodbye at the BBS's menu.
-std::string TurnScript(const std::string& phase, int timeout = 60) {
-  return "# " + phase + " phase, unattended\n"
-         "timeout " + std::to_string(timeout) + "   # seconds each expect waits\n"
-         "expect \"Enter your name:\"\n"
-         "send \"Bob^M\"\n"
-         "expect \"Password:\"\n"
-         "send \"pw^M\"\n"
-         "expect \"Command:\"\n"
-         "send \"D^M\"                  # open the door\n"
-         "expect \"Hit ENTER to begin.\"\n"
-         "phase " + phase + "\n"
-         "expect \"Command:\"\n"
-         "send \"G^M\"\n";
-}
 
 // zdhproxy as cron runs it: a session of its own, no terminal, no display.
 std::unique_ptr<Child> CallUnattended(const std::vector<std::string>& args) {
@@ -136,22 +121,15 @@ TEST_P(WholeTurn, InputPlanningOutputWithNobodyAtTheKeyboard) {
   EXPECT_NE(log.find("\u2554\u2550\u2550"), std::string::npos) << "the banner's box, as UTF-8";
   EXPECT_EQ(in->Output().find("Hit ENTER to begin."), std::string::npos) << "the BBS goes to the log only";
 
-  int fleet = zdtest::Warship(game);
-  ASSERT_GT(fleet, 0);
-  int rate = game.Dump("game")[0].Int("taxrate") == 30 ? 35 : 30;
-  zdtest::PlanRateAndRoe(fleet, rate, 3);
+  zdtest::TurnPlan plan = zdtest::PlanTheTurn(game);
+  ASSERT_GT(plan.fleet, 0);
 
   auto out = CallUnattended({"--call", "output.zdc", "--log", "call.log", bbs.Address()});
   ASSERT_EQ(out->Wait(300000), 0) << out->Output() << ReadFile("call.log");
   log = ReadFile("call.log");
   EXPECT_NE(log.find("Nobody is at the keyboard: no special commands this time."), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] The output phase ended (status 0)."), std::string::npos) << log;
-  EXPECT_EQ(game.Dump("game")[0].Int("taxrate"), rate);
-  EXPECT_EQ(zdtest::RoeOf(game, fleet), 3);
-  bool taxOrder = false;
-  for (const zdtest::DumpRecord& o : game.Dump("order"))
-    taxOrder |= o.Str("text").find("tax " + std::to_string(rate)) != std::string::npos;
-  EXPECT_TRUE(taxOrder) << SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds");
+  EXPECT_EQ(zdtest::PlanMissing(game, plan), "") << SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds");
 }
 
 INSTANTIATE_TEST_SUITE_P(Bbses, WholeTurn,
@@ -191,7 +169,10 @@ TEST(CallScript, ThePasswordLineSendsThePasswordCommandsPasswordAndNoLogHoldsIt)
   auto call = CallUnattended({"--call", "call.zdc", "--password-command", "cat .pw", bbs.Address()});
   ASSERT_EQ(call->Wait(60000), 0) << call->Output();
   EXPECT_EQ(bbs.End(), 0);  // the caller said goodbye
-  EXPECT_NE(game.Received().find(secret + "\r"), std::string::npos) << game.Received();
+  // The BBS's transcript stars what came at its password question: as many as the password's.
+  EXPECT_NE(game.Received().find("Bob\r" + std::string(secret.size(), '*') + "\r"), std::string::npos)
+      << game.Received();
+  EXPECT_EQ(bbs.Log().find(secret), std::string::npos) << bbs.Log();
   std::string out = call->Output();
   EXPECT_NE(out.find("Welcome aboard, Bob."), std::string::npos) << out;
   EXPECT_EQ(out.find(secret), std::string::npos) << out;
@@ -228,7 +209,7 @@ TEST(CallScript, AnExpectThatNeverComesIsNamedAndTheLineHungUp) {
       << out;
   EXPECT_NE(out.find("[zdhproxy] Hung up."), std::string::npos) << out;
   EXPECT_EQ(bbs.End(), 4);  // the BBS saw the line close
-  EXPECT_EQ(game.Received().find("pw"), std::string::npos) << "nothing after the failed expect";
+  EXPECT_EQ(game.Received(), "Bob\r") << "nothing after the failed expect";
 }
 
 TEST(CallScript, ABbsThatHangsUpBeforeTheTextCameIsNamed) {

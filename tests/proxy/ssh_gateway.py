@@ -13,9 +13,11 @@ Cases: the host key unknown with nobody at a terminal (refused, the fingerprint 
 changed host key (refused with the file and line, at a terminal too); a player in tmux who
 accepts the key, gives the password without echo, sees the BBS's CP437 screen, runs the
 input phase from the command key and logs off (the BBS hangs up); the pty's type and size, following a resize; relay mode
-with --password-command; a wrong password. The password is in no file and on no screen.
+with --password-command; a wrong password; a whole turn by call scripts with nobody at the
+keyboard (TURN_TOOL, proxy_turn: the telnet turn tests' script and plan). The password is in no
+file and on no screen.
 
-Usage: ssh_gateway.py BIN_DIR      (exit 77: no sshd, unshare or tmux, not root, or no mount namespace)
+Usage: ssh_gateway.py BIN_DIR TURN_TOOL      (exit 77: no sshd, unshare or tmux, not root, or no mount namespace)
 """
 import os
 import secrets
@@ -166,12 +168,14 @@ def player_env(root, **more):
     return env
 
 
-def unattended(bin_dir, args, cwd, env=None):
-    """zdhproxy as cron runs it: no terminal, stdin from /dev/null, a session of its own."""
-    full = env or player_env(os.path.dirname(cwd))
+def unattended(bin_dir, args, cwd, env=None, timeout=120):
+    """zdhproxy as cron runs it: no terminal, stdin from /dev/null, a session of its own, no display."""
+    full = dict(env or player_env(os.path.dirname(cwd)))
+    for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+        full.pop(name, None)
     return subprocess.run(["setsid", "-w", os.path.join(bin_dir, "zdhproxy")] + args, cwd=cwd, env=full,
                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          text=True, errors="replace", timeout=120)
+                          text=True, errors="replace", timeout=timeout)
 
 
 def in_tmux(runner, sshd, name, **kw):
@@ -422,6 +426,62 @@ def case_keyboard_interactive(bin_dir, root, password, password_file):
     print("ok keyboard-interactive: the password answers, a wrong one is refused")
 
 
+def case_whole_turn(bin_dir, turn_tool, sshd, root, password, password_file):
+    """A turn with nobody at the keyboard: the input phase by a call script, the plan written
+    into the database, the output phase by a call script. The password from the player's
+    command logs in to the SSH server and answers the BBS's own logon (its password line)."""
+    game = sshd.game
+    for name in ("INPUT.ZDH", "DATABASE.ZDH", "REPORT.ZDH"):
+        if os.path.exists(os.path.join(game, name)):
+            os.unlink(os.path.join(game, name))
+    for phase in ("input", "output"):
+        with open(os.path.join(game, phase + ".zdc"), "w") as f:
+            f.write(subprocess.run([turn_tool, "script", phase], cwd=game, stdout=subprocess.PIPE, text=True,
+                                   check=True).stdout)
+    call = ["--known-hosts", os.path.join(root, "known_hosts"),
+            "--password-command", "cat " + sh_quote(password_file), "--log"]
+    with open(sshd.log) as f:
+        logins = f.read().count("Accepted password for zdplayer")
+
+    started = time.monotonic()
+    r = unattended(bin_dir, ["--call", "input.zdc"] + call + ["input.log", sshd.url()], game, timeout=400)
+    log = open(os.path.join(game, "input.log"), errors="replace").read()
+    assert r.returncode == 0, (r.returncode, r.stdout, r.stderr, log)
+    for line in ("Welcome aboard, Bob.", "[zdhproxy] Running the input phase with nobody at the keyboard.",
+                 "[zdhproxy] The input phase ended (status 0).", "[zdhproxy] The call script ran to its end."):
+        assert line in log, (line, log)
+    assert "Hit ENTER to begin." not in r.stdout, "the BBS goes to the log only"
+    assert os.path.getsize(os.path.join(game, "DATABASE.ZDH")) > 0, "no fresh database"
+    planned = subprocess.run([turn_tool, "plan"], cwd=game, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             text=True)
+    assert planned.returncode == 0, planned.stderr
+    plan = planned.stdout.split()
+
+    r = unattended(bin_dir, ["--call", "output.zdc"] + call + ["output.log", sshd.url()], game, timeout=400)
+    log = open(os.path.join(game, "output.log"), errors="replace").read()
+    assert r.returncode == 0, (r.returncode, r.stdout, r.stderr, log)
+    for line in ("Nobody is at the keyboard: no special commands this time.",
+                 "[zdhproxy] The output phase ended (status 0).", "[zdhproxy] The call script ran to its end."):
+        assert line in log, (line, log)
+    checked = subprocess.run([turn_tool, "check"] + plan, cwd=game, stderr=subprocess.PIPE, text=True)
+    assert checked.returncode == 0, checked.stderr + subprocess.run(
+        [os.path.join(bin_dir, "zdsim"), "dump", os.path.join(game, "game.zds")], stdout=subprocess.PIPE,
+        text=True).stdout
+
+    with open(sshd.log) as f:
+        assert f.read().count("Accepted password for zdplayer") == logins + 2, "not by the password, twice"
+    # The BBS's transcript stars its logon's password: the last call's name, stars, the door.
+    typed = subprocess.run([os.path.join(bin_dir, "zdsim"), "transcript", os.path.join(game, "bbs.transcript")],
+                           stdout=subprocess.PIPE, check=True).stdout
+    assert typed.startswith(b"Bob\r" + b"*" * len(password) + b"\rD\r"), typed[:80]
+    for path in [os.path.join(game, name) for name in os.listdir(game)]:
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                assert password.encode() not in f.read(), "the password is in " + path
+    print("ok a whole turn over ssh with nobody at the keyboard (%.0f s), every order in the game"
+          % (time.monotonic() - started))
+
+
 def password_nowhere(root, password, allowed):
     needle = password.encode()
     for top, _, files in os.walk(root):
@@ -436,6 +496,7 @@ def password_nowhere(root, password, allowed):
 
 def main():
     bin_dir = os.path.abspath(sys.argv[1])
+    turn_tool = os.path.abspath(sys.argv[2])
     for program in (SSHD, shutil.which("unshare"), shutil.which("tmux"), shutil.which("ssh-keygen")):
         if not program or not os.path.exists(program):
             skip("%s is missing" % program)
@@ -467,6 +528,7 @@ def main():
         case_relay(bin_dir, sshd, root, password_file)
         case_wrong_password(bin_dir, sshd, root)
         case_keys(bin_dir, sshd, root)
+        case_whole_turn(bin_dir, turn_tool, sshd, root, password, password_file)
         sshd.stop()
         sshd = None
         case_keyboard_interactive(bin_dir, root, password, password_file)

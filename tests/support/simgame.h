@@ -73,6 +73,9 @@ class SimGame {
   explicit SimGame(const std::string& newOptions = "") {
     Shell(Bin("zdsim") + " new game.zds " + newOptions);
   }
+  // The game already in the current directory's game.zds.
+  struct InFolder {};
+  explicit SimGame(InFolder) {}
 
   static std::string Bin(const std::string& program) {
     return std::string(ZDTEST_BIN_DIR) + "/" + program;

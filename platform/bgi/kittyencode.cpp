@@ -1,0 +1,92 @@
+#include "kittyencode.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace bgiplat {
+namespace {
+
+// Image numbers above this start again at 1 (the terminal's pictures are deleted by then).
+constexpr uint32_t kLastId = 0xFFFFFF;
+
+std::string Base64(const unsigned char* data, std::size_t size) {
+  static const char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((size + 2) / 3 * 4);
+  for (std::size_t i = 0; i < size; i += 3) {
+    const unsigned a = data[i], b = i + 1 < size ? data[i + 1] : 0,
+                   c = i + 2 < size ? data[i + 2] : 0;
+    const unsigned n = (a << 16) | (b << 8) | c;
+    out += kDigits[(n >> 18) & 63];
+    out += kDigits[(n >> 12) & 63];
+    out += i + 1 < size ? kDigits[(n >> 6) & 63] : '=';
+    out += i + 2 < size ? kDigits[n & 63] : '=';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string KittyEncoder::Encode(const Framebuffer& fb, const uint32_t rgb[16], int scale, int x,
+                                 int y, int width, int height) {
+  if (width <= 0 || height <= 0 || scale <= 0) return {};
+  // The colour indexes, a PNG with the 16 colours as its palette (four bits a pixel).
+  std::vector<png_byte> indexes(static_cast<std::size_t>(width) * height);
+  const int fw = fb.Width();
+  const uint8_t* src = fb.Pixels().data();
+  png_byte* dst = indexes.data();
+  for (int row = 0; row < height; ++row) {
+    const uint8_t* line = src + static_cast<std::size_t>((y + row) / scale) * fw;
+    for (int col = 0; col < width; ++col) *dst++ = line[(x + col) / scale] & 15;
+  }
+  png_byte colours[16 * 3];
+  for (int i = 0; i < 16; ++i) {
+    colours[3 * i] = static_cast<png_byte>(rgb[i] >> 16);
+    colours[3 * i + 1] = static_cast<png_byte>(rgb[i] >> 8);
+    colours[3 * i + 2] = static_cast<png_byte>(rgb[i]);
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = 16;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, indexes.data(), width, colours))
+    return {};
+  std::vector<png_byte> packed(size);
+  if (!png_image_write_to_memory(&image, packed.data(), &size, 0, indexes.data(), width,
+                                 colours))
+    return {};
+  const std::size_t packedSize = size;
+  const std::string payload = Base64(packed.data(), packedSize);
+  const uint32_t id = nextId_;
+  nextId_ = nextId_ >= kLastId ? 1 : nextId_ + 1;
+  ++pictures_;
+  // q=2: the terminal answers nothing (its answers would reach the map as keys); C=1: the
+  // cursor stays; z: above every picture sent before.
+  std::string out;
+  char head[160];
+  for (std::size_t at = 0; at < payload.size() || at == 0; at += kChunk) {
+    const bool more = at + kChunk < payload.size();
+    if (at == 0)
+      std::snprintf(head, sizeof head, "\x1b_Ga=T,f=100,i=%u,z=%u,C=1,q=2,m=%d;", id, id,
+                    more ? 1 : 0);
+    else
+      std::snprintf(head, sizeof head, "\x1b_Gm=%d;", more ? 1 : 0);
+    out += head;
+    out.append(payload, at, kChunk);
+    out += "\x1b\\";
+  }
+  return out;
+}
+
+std::string KittyEncoder::DeleteAll() {
+  pictures_ = 0;
+  return "\x1b_Ga=d,d=A,q=2\x1b\\";
+}
+
+}  // namespace bgiplat
