@@ -1,6 +1,8 @@
 // Build orders: each changed planet's queue in the game is cleared, then entered anew.
 #include "issueorders.h"
 #include "modem.h"
+#include "ordersgiven.h"
+#include "orderwords.h"
 #include "prompts.h"
 
 namespace {
@@ -25,6 +27,11 @@ void BuildOrders() {
     const PLANETS& planet = Planets[i];
     if (planet.Status != 1 || planet.Available <= 1) continue;
 
+    GivenOrder given{GivenOrder::Builds, PlanetSubject(planet) + ": " +
+                                             (HasBuilds(planet) ? "build " + BuildWords(planet)
+                                                                : "clear the build queue")};
+    given.record = i;
+    NoteOrder(given);
     OpenBuildQueue(planet);
     SendString(AbortBuildsKeys);
     while (LookFor("wish to abort", "Press Return")) SendString(YesKeys);

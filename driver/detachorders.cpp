@@ -2,12 +2,19 @@
 // detached one by one in chain order; the game numbers each new fleet.
 #include "issueorders.h"
 #include "modem.h"
+#include "ordersgiven.h"
+#include "orderwords.h"
 #include "prompts.h"
 
 namespace {
 
 void Detach(int n, int m) {
   FLEETS& created = Fleets[m];
+  GivenOrder given{GivenOrder::Detach, FleetSubject(Fleets[n]) + ": " + DetachWords(created)};
+  given.record = m;
+  given.source = n;
+  given.fleet = created;
+  NoteOrder(given);
   SendString(DetachKeys(n, m).c_str());
   SendString(ReturnKey);
   int segment;

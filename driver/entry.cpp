@@ -10,6 +10,7 @@
 #include "farheap.h"
 #include "gamedirectory.h"
 #include "keyboard.h"
+#include "receipt.h"
 #include "unattended.h"
 #include "usageerror.h"
 #include "zdhinout.h"
@@ -155,6 +156,10 @@ int DriverMain(int argc, char** argv) {
   // configuration is loaded, made or saved for the kept turns, and Ctrl-C or a termination
   // simply ends them.
   if (argc >= 2 && IsWord(argv[1], "history")) return HistoryCommand(argc, argv);
+  if (argc >= 2 && IsWord(argv[1], "receipt")) {  // reads RECEIPT.ZDH only
+    if (argc > 2) return UsageError("zdhinout receipt", "unknown argument", argv[2], "zdhinout receipt");
+    return ReceiptCommand();
+  }
   CatchBreak();
   if (argc >= 2 && IsWord(argv[1], "preview")) {  // reads the files, writes none, opens no line
     PreviewOn = 1;
@@ -178,7 +183,7 @@ int DriverMain(int argc, char** argv) {
   ConfigRead = true;
   if (argc < 2) {
     Prompt();
-    return 0;
+    return PhaseStatus;
   }
   char arg[16] = {};
   std::size_t n = std::strlen(argv[1]);
@@ -193,5 +198,5 @@ int DriverMain(int argc, char** argv) {
     IssueOrders();
   else
     ErrorExit("Invalid agrument.  Must be input or output.");
-  return 0;
+  return PhaseStatus;
 }

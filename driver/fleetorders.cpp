@@ -2,6 +2,8 @@
 // Load, unload and detach must not be given twice: each is cleared in the fleet's record in
 // DATABASE.ZDH as soon as the game has taken it.
 #include "issueorders.h"
+#include "ordersgiven.h"
+#include "orderwords.h"
 #include "modem.h"
 #include "prompts.h"
 
@@ -15,13 +17,28 @@ void BackAtFleetCommand() {
 void AnswerSpeedQuestion(FLEETS& fleet) {
   WaitFor("[");
   bool read = GetNumber(&MaxSpeed) != 0;
-  SendString(SpeedAnswerKeys(SpeedSent(fleet, read, MaxSpeed)).c_str());
+  const int speed = SpeedSent(fleet, read, MaxSpeed);
+  SendString(SpeedAnswerKeys(speed).c_str());
+  GivenOrder order{GivenOrder::Speed, FleetSubject(fleet) + ": " + SpeedWords(speed)};
+  order.record = static_cast<int>(&fleet - Fleets);
+  order.value = speed;
+  NoteOrder(order);
 }
 
 namespace {
 
+// A load or unload of record n, noted for the receipt.
+void NoteTransports(GivenOrder::Kind kind, int n, int count) {
+  GivenOrder order{kind, FleetSubject(Fleets[n]) + ": " +
+                             (kind == GivenOrder::Load ? LoadWords(count) : UnloadWords(count))};
+  order.record = n;
+  order.value = count;
+  NoteOrder(order);
+}
+
 void Load(int n) {
   FLEETS& fleet = Fleets[n];
+  NoteTransports(GivenOrder::Load, n, fleet.LoadTT);
   SendString(LoadKeys(fleet).c_str());
   BackAtFleetCommand();
   ApplyLoad(fleet);
@@ -30,6 +47,7 @@ void Load(int n) {
 
 void Unload(int n) {
   FLEETS& fleet = Fleets[n];
+  NoteTransports(GivenOrder::Unload, n, fleet.UnloadTT);
   SendString(UnloadKeys(fleet).c_str());
   BackAtFleetCommand();
   ApplyUnload(fleet);
@@ -37,6 +55,10 @@ void Unload(int n) {
 }
 
 void RulesOfEngagement(const FLEETS& fleet) {
+  GivenOrder order{GivenOrder::Roe, FleetSubject(fleet) + ": " + RoeWords(fleet, true)};
+  order.record = static_cast<int>(&fleet - Fleets);
+  order.value = fleet.ROE;
+  NoteOrder(order);
   SendString(RoeKeys(fleet).c_str());
   // A fleet that "lacks the firepower" is not asked for a value.
   if (LookFor("indicates the ROE", "lacks the firepower")) {
@@ -62,14 +84,16 @@ void FleetOrders() {
     FLEETS& fleet = Fleets[n];
     if (fleet.ZDFleet == 0) continue;  // a fleet the game does not know
     bool again;
+    bool speedAsked = false;
     do {
       if (fleet.LoadTT != 0) Load(n);
       if (fleet.UnloadTT != 0) Unload(n);
       DetachChain(n);
-      again = (fleet.Status & RevisedMission) && GiveMission(n);
+      again = (fleet.Status & RevisedMission) && GiveMission(n, speedAsked);
     } while (again);
-    // A fleet that merged with the one it joined is gone (Mission -1).
+    // A fleet that merged with the one it joined is gone (Mission -1). A mission's speed the
+    // game did not ask for on the way is given as a speed order of its own.
     if ((fleet.Status & RevisedROE) && fleet.Mission >= 0) RulesOfEngagement(fleet);
-    if ((fleet.Status & RevisedSpeed) && fleet.Mission >= 0) Speed(fleet);
+    if (GivesSpeedOrder(fleet, speedAsked)) Speed(fleet);
   }
 }

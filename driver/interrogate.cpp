@@ -5,6 +5,7 @@
 #include "capture.h"
 #include "clock.h"
 #include "conio.h"
+#include "gamelists.h"
 #include "dosfile.h"
 #include "modem.h"
 #include "prompts.h"
@@ -55,23 +56,6 @@ void GiveUpWithoutPlanetData() {
   CloseCapture();
 }
 
-void CaptureStarbases() {
-  SendString("f;s\r");
-  WaitForY("STARBASE COMMAND");
-  SendString("s\r");
-  if (LookFor("List starbases", "no starbases")) {
-    SendString(" i\r");
-    while ((Segment = LookForMany(List5)) == 1) SendString("\r");
-    if (Segment == 2)
-      SendString("q;q\r");
-    else if (Segment == 3)
-      SendString("ns\r q;q\r");
-  } else {
-    WriteFile("\nListing starbases");
-    SendString("q;q\r");
-  }
-}
-
 }  // namespace
 
 void Interrogate() {
@@ -116,15 +100,9 @@ void Interrogate() {
   SendString(LookFor("PLANET COMMAND", "non-stop") ? "q\r" : "ns\r;q\r");
 
   WaitForY("MAIN COMMAND");
-  CaptureStarbases();
-
-  WaitForY("MAIN COMMAND");
-  SendString("f\r");
-  WaitForY("FLEET COMMAND");
-  SendString("f;i;1\r");
-  SendString(LookFor("Press Return", "non-stop") ? "\r" : "ns\r");
-  SendString(LookFor("Press Return", "FLEET COMMAND") ? "\rq\r" : "q\r");
-  WaitForY("MAIN COMMAND");
+  GameLists lists(false);
+  lists.Starbases();
+  lists.Fleets();
 
   CloseCapture();
 

@@ -7,6 +7,9 @@
 #include "clock.h"
 #include "gameyear.h"
 #include "modem.h"
+#include "ordersgiven.h"
+#include "orderwords.h"
+#include "receipt.h"
 #include "prompts.h"
 #include "zdhinout.h"
 
@@ -39,6 +42,9 @@ void ToMainCommand() {
 
 void TaxRateOrder() {
   if (TaxRate == NewRate) return;
+  GivenOrder given{GivenOrder::Tax, TaxWords(NewRate, TaxRate)};
+  given.value = NewRate;
+  NoteOrder(given);
   SendString(TaxKeys(NewRate).c_str());
   WaitForX("MAIN COMMAND");
   WaitFor("->");
@@ -53,6 +59,7 @@ void IssueOrders() {
   File = std::fopen("DATABASE.ZDH", "r+b");
   if (!File) ErrorExit("Unable to open DATABASE.ZDH file for update.");
   InitModem();
+  StartOrdersGiven();
 
   ToMainCommand();
   TaxRateOrder();
@@ -62,8 +69,11 @@ void IssueOrders() {
 
   std::fclose(File);
   File = nullptr;
+  const PhaseReceipt receipt = TakeReceipt();
   SendString(LeaveGameKeys);
   WaitForX("back to");
   CloseModem();
+  ShowReceipt(receipt);
+  if (!receipt.allTaken) PhaseStatus = NotTakenStatus;
   ExitMsg();
 }

@@ -18,7 +18,10 @@ void FleetOrders();       // from the planet command prompt to the fleets and ev
 void StarbaseOrders();    // back to the main command prompt, every starbase's move
 // Parts of one fleet's orders, each from the fleet command prompt back to it.
 void DetachChain(int n);            // every fleet still to be detached from record n
-bool GiveMission(int n);            // true when the order must be given once more
-void AnswerSpeedQuestion(FLEETS& fleet);  // after the game asked for a speed: " %d\r"
+// True when the order must be given once more; speedAsked tells whether the game asked for
+// the fleet's speed on the way.
+bool GiveMission(int n, bool& speedAsked);
+// After the game asked for a speed: " %d\r"; the speed sent is noted for the receipt.
+void AnswerSpeedQuestion(FLEETS& fleet);
 void BackAtFleetCommand();
 void WriteFleetRecord(int16_t n);  // fleet record n rewritten in place in File

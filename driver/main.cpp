@@ -11,6 +11,7 @@ namespace {
 const char* const Usage = R"(Usage: zdhinout [input | build | output]
   or:  zdhinout history [--png FILE]
   or:  zdhinout preview [--json]
+  or:  zdhinout receipt
   or:  zdhinout --help | --version
 Play one phase of a Zephran Dominion turn over the line to the BBS. Start it
 from a shell of your terminal program while the game is open; zdhin starts the
@@ -20,7 +21,10 @@ input phase, zdhout the output phase.
              DATABASE.ZDH and REPORT.ZDH from them, and leave the game
   build      build DATABASE.ZDH and REPORT.ZDH again from INPUT.ZDH, without
              the line
-  output     type the orders planned in DATABASE.ZDH into the game
+  output     type the orders planned in DATABASE.ZDH into the game, then read
+             the game's fleet and starbase lists (and, after a tax order, its
+             status report) back into RECEIPT.ZDH and say every order the
+             game's lists do not show ("Not taken: ..."); ESC skips the reading
              (without an argument: a menu of the phases and the baud rate)
   history    the kept turns, one row per year and owner, as CSV on standard
              output; with --png FILE, their chart as a PNG picture
@@ -28,6 +32,7 @@ input phase, zdhout the output phase.
              words and as the keystrokes the game receives, then their count and
              the least time the typing takes; opens no line and writes no file
              (zdhout --preview is the same); --json prints one JSON document
+  receipt    print the last output phase's receipt from RECEIPT.ZDH
   --help     display this help and exit
   --version  output version information and exit
 The phase may be written in capitals; arguments after a phase are ignored. The
@@ -35,10 +40,10 @@ phases run without a terminal too: keys are then read from standard input, and
 its end answers every question as ESC would.
 
 Files, in the current directory: CONFIG.ZDH (COM port, baud rate, game years),
-INPUT.ZDH, DATABASE.ZDH, REPORT.ZDH; history/YEAR/, the turn of every game
-year, compressed, kept by each successful build. LOCK.ZDH names the program
-that has them, and a second program started meanwhile ends without touching
-them.
+INPUT.ZDH, DATABASE.ZDH, REPORT.ZDH, RECEIPT.ZDH; history/YEAR/, the turn of
+every game year, compressed, kept by each successful build (with the output
+phase's receipt). LOCK.ZDH names the program that has them, and a second
+program started meanwhile ends without touching them.
 
 Environment:
   ZDH_COM1, ZDH_COM2, ZDH_COM3, ZDH_COM4
@@ -64,7 +69,9 @@ Exit status:
      an unattended wait heard nothing for its timeout, or a phase was stopped
      by a hang-up, termination or interrupt signal (the capture or the
      database closed whole, as after ESC)
-  2  an unknown option, or an unknown argument after history or preview
+  2  an unknown option, or an unknown argument after history, preview or
+     receipt; or the output phase ended normally, and the game's lists read
+     back do not show an order it gave (the receipt names each one)
   3  a fatal error, after "Press any key to exit." (a preview whose standard
      input is not a terminal does not wait for the key)
 )";

@@ -5,14 +5,22 @@
 #include "conio.h"
 #include "issueorders.h"
 #include "modem.h"
+#include "ordersgiven.h"
+#include "orderwords.h"
 #include "prompts.h"
 
 char OrderText[32] = "";
 int16_t LastReorder = 0;
 
-bool GiveMission(int n) {
+bool GiveMission(int n, bool& speedAsked) {
   FLEETS& fleet = Fleets[n];
   MissionOrder order = MissionKeys(n);
+  speedAsked = false;
+  GivenOrder given{GivenOrder::Mission, FleetSubject(fleet) + ": " + MissionWords(fleet, order.merged)};
+  given.record = n;
+  given.fleet = fleet;
+  given.merged = order.merged;
+  NoteOrder(given);
   std::snprintf(OrderText, sizeof OrderText, "%s", order.text.c_str());
   SendString(order.keys.c_str());
   if (order.merged) fleet.Mission = -1;  // gone into the fleet it joined; not written back
@@ -29,7 +37,10 @@ bool GiveMission(int n) {
 
   if (fleet.Mission > 0) {
     switch (LookForMany(List2)) {
-      case 3: AnswerSpeedQuestion(fleet); break;  // "speed for this"
+      case 3:  // "speed for this"
+        AnswerSpeedQuestion(fleet);
+        speedAsked = true;
+        break;
       case 4: break;                               // "this year"
       default: SendString(ReturnKey); break;           // "wish to merge", "ROE", or ESC
     }

@@ -1,6 +1,8 @@
 // Starbase orders: moves and halts, given from the main command prompt.
 #include "issueorders.h"
 #include "modem.h"
+#include "ordersgiven.h"
+#include "orderwords.h"
 #include "prompts.h"
 
 void StarbaseOrders() {
@@ -9,6 +11,11 @@ void StarbaseOrders() {
   for (int s = 1; s <= NumStarbases; ++s) {
     std::string keys = StarbaseKeys(s);
     if (keys.empty()) continue;
+    GivenOrder given{GivenOrder::Starbase,
+                     "Starbase " + std::to_string(s) + ": " + StarbaseWords(Starbases[s])};
+    given.record = s;
+    given.base = Starbases[s];
+    NoteOrder(given);
     SendString(keys.c_str());
     WaitForX("MAIN COMMAND");
     WaitFor("->");

@@ -7,5 +7,6 @@ char InputLine[20];
 int FileOutOn = 0;
 int PreviewOn = 0;
 bool ConfigRead = false;
+int PhaseStatus = 0;
 void (*CloseModemOnError)() = nullptr;
 void (*SilenceCheck)() = nullptr;

@@ -13,6 +13,7 @@ extern char InputLine[20];  // the text typed at the baud prompt
 extern int FileOutOn;       // 1 while received bytes are recorded into the capture
 extern int PreviewOn;       // 1 while the orders are only shown: no file is written
 extern bool ConfigRead;     // CONFIG.ZDH is in memory: a fatal exit writes it back
+extern int PhaseStatus;     // the exit status of a phase that ended normally
 
 // ---- entry and console screens ----------------------------------------------------------------
 int DriverMain(int argc, char** argv);  // the program; returns its exit status

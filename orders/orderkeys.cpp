@@ -25,6 +25,17 @@ const char NextClosestKeys[] = "Y ";
 const char RendezvousKeys[] = "Y \r";
 const char ToMainKeys[] = "q\r";
 const char LeaveGameKeys[] = "q;y\r";
+const char StatusReportKeys[] = "g;p;q\r";
+const char StarbaseMenuKeys[] = "f;s\r";
+const char StarbaseListKeys[] = "s\r";
+const char StarbaseInfoKeys[] = " i\r";
+const char StarbasesDoneKeys[] = "q;q\r";
+const char StarbasesNonstopKeys[] = "ns\r q;q\r";
+const char FleetMenuKeys[] = "f\r";
+const char FleetListKeys[] = "f;i;1\r";
+const char NonstopKeys[] = "ns\r";
+const char FleetListDoneKeys[] = "\rq\r";
+const char FleetMenuDoneKeys[] = "q\r";
 
 namespace {
 
@@ -142,6 +153,12 @@ int SpeedSent(FLEETS& fleet, bool maxRead, int max) {
   if (fleet.Speed == 0) fleet.Speed = 1;
   if (!maxRead) return fleet.Speed < 1 ? 1 : fleet.Speed;
   return fleet.Speed < max ? fleet.Speed : max;
+}
+
+bool GivesSpeedOrder(const FLEETS& fleet, bool speedAskedInMission) {
+  if (fleet.Mission < 0) return false;  // merged into the fleet it joined
+  if (fleet.Status & RevisedSpeed) return true;
+  return (fleet.Status & RevisedMission) && !speedAskedInMission && fleet.Speed != 0;
 }
 
 std::string StarbaseKeys(int s) {

@@ -26,6 +26,19 @@ extern const char NextClosestKeys[];  // "Y ": seek the next closest system
 extern const char RendezvousKeys[];   // "Y \r": rendezvous there
 extern const char ToMainKeys[];       // "q\r": fleet commands back to the main command prompt
 extern const char LeaveGameKeys[];    // "q;y\r": leave the game
+// The game's lists, from the main command prompt and back to it (the input phase's capture and
+// the output phase's receipt).
+extern const char StatusReportKeys[];   // "g;p;q\r": the empire status report
+extern const char StarbaseMenuKeys[];   // "f;s\r": to the starbase commands
+extern const char StarbaseListKeys[];   // "s\r", then " i\r" when the game lists starbases
+extern const char StarbaseInfoKeys[];
+extern const char StarbasesDoneKeys[];  // "q;q\r" at the starbase command prompt
+extern const char StarbasesNonstopKeys[];  // "ns\r q;q\r" at the game's "non-stop" question
+extern const char FleetMenuKeys[];      // "f\r": to the fleet commands
+extern const char FleetListKeys[];      // "f;i;1\r": every fleet from number 1
+extern const char NonstopKeys[];        // "ns\r"
+extern const char FleetListDoneKeys[];  // "\rq\r" after the list's last "Press Return"
+extern const char FleetMenuDoneKeys[];  // "q\r" at the fleet command prompt
 constexpr int OpeningPauseMs = 1000;  // before the Return at the game's "(Press Return)"
 std::string ValueKeys(int value);       // "%d\r": an ROE asked for
 std::string SpeedAnswerKeys(int speed); // " %d\r": the speed asked for after "["
@@ -53,6 +66,9 @@ std::string SpeedKeys(const FLEETS& fleet);           // "c;s;%d\r"
 // The speed answered after "[": the fleet's speed (at least 1) limited by the game's maximum;
 // when the maximum could not be read, the fleet's own speed.
 int SpeedSent(FLEETS& fleet, bool maxRead, int max);
+// Whether the speed order (c;s) follows the fleet's other orders: a revised speed, or the
+// speed of a fleet whose mission was given when the game did not ask for it on the way.
+bool GivesSpeedOrder(const FLEETS& fleet, bool speedAskedInMission);
 std::string StarbaseKeys(int s);                      // "" for a starbase without orders
 
 // ---- what the game's taking an order does to the records ----------------------------------

@@ -15,6 +15,10 @@ struct PlannedOrder {
   std::string keys;     // as the phase hands them to SendString
   bool order = true;    // false for the moves between the game's prompts
   long pauseMs = 0;     // what the phase waits besides the pacing of the keys
+  // The keystrokes the step takes instead when the game asks its questions otherwise than
+  // it usually does, and those questions in words ("" when the game's answers are certain).
+  std::vector<std::string> variants;
+  std::string unforeseen;
 };
 
 struct OrderPlan {
@@ -32,5 +36,9 @@ struct OrderPlan {
 //   from the highest number it knows;
 // - a mission: the summary shows the order; after a mission other than 0 the game asks about
 //   the journey (ROE, or a merge for a join) unless the fleet arrives this year;
-// - rules of engagement asked for a fleet with combat ships; a speed within the game's maximum.
+// - rules of engagement asked for a fleet with combat ships; a speed within the game's maximum;
+// - a speed order after a fleet's mission, which the game does not ask for on the way.
+// A step whose answers depend on what the records cannot tell (the notices waiting, a build
+// queue the game holds, another fleet at a rendezvous, the game's own maximum speed) names
+// those questions and lists the keystrokes of their other answers.
 OrderPlan PlanOrders();

@@ -87,3 +87,28 @@ std::string StarbaseWords(const STARBASES& base) {
   if (base.Mission == 2) return "halt";
   return "";
 }
+
+std::string FleetSubject(const FLEETS& fleet) { return "Fleet " + std::to_string(fleet.ZDFleet); }
+
+std::string TaxWords(int newRate, int oldRate) {
+  return "Tax rate: " + std::to_string(newRate) + " (now " + std::to_string(oldRate) + ")";
+}
+
+std::string LoadWords(int count) { return "load " + Count(count, "troop transport", "troop transports"); }
+
+std::string UnloadWords(int count) {
+  return "unload " + Count(count, "troop transport", "troop transports");
+}
+
+std::string DetachWords(const FLEETS& made) {
+  return "detach " + UnitWords(made.Units) + ", ROE " + std::to_string(made.ROE) + ", as a new fleet";
+}
+
+std::string RoeWords(const FLEETS& fleet, bool asked) {
+  return asked ? "rules of engagement " + std::to_string(fleet.ROE)
+               : "rules of engagement (it lacks the firepower: no value is sent)";
+}
+
+std::string SpeedWords(int speed) {
+  return "speed " + std::to_string(speed) + " (at most the game's maximum for it)";
+}

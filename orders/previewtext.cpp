@@ -51,6 +51,7 @@ std::vector<std::string> PreviewLines(const OrderPlan& plan) {
   for (const PlannedOrder& s : plan.steps) {
     lines.push_back(s.order ? s.words : "(" + s.words + ")");
     if (!s.keys.empty()) lines.push_back("    " + ShownKeys(s.keys));
+    if (!s.unforeseen.empty()) lines.push_back("    (" + s.unforeseen + ")");
   }
   lines.push_back("");
   lines.push_back(std::to_string(plan.orders) + (plan.orders == 1 ? " order, " : " orders, ") +
@@ -68,7 +69,14 @@ std::string PreviewJson(const OrderPlan& plan) {
     first = false;
     out += "  {\"kind\": " + Quoted(s.kind) + ", \"subject\": " + Quoted(s.subject) +
            ", \"words\": " + Quoted(s.words) + ", \"keys\": " + Quoted(ReceivedKeys(s.keys)) +
-           ", \"order\": " + (s.order ? "true" : "false") + "}";
+           ", \"order\": " + (s.order ? "true" : "false");
+    if (!s.unforeseen.empty()) {
+      out += ", \"unforeseen\": " + Quoted(s.unforeseen) + ", \"variants\": [";
+      for (std::size_t v = 0; v < s.variants.size(); ++v)
+        out += (v ? ", " : "") + Quoted(ReceivedKeys(s.variants[v]));
+      out += "]";
+    }
+    out += "}";
   }
   out += "\n], \"orderCount\": " + std::to_string(plan.orders) +
          ", \"keystrokes\": " + std::to_string(plan.keystrokes) +

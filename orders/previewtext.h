@@ -13,7 +13,9 @@ extern const char NoOrdersText[];  // "No orders to send."
 // when the plan holds no order.
 std::vector<std::string> PreviewLines(const OrderPlan& plan);
 // {"orders": [{"kind", "subject", "words", "keys", "order"}...], "orderCount", "keystrokes",
-// "leastMilliseconds"}; "keys" are the bytes the game receives.
+// "leastMilliseconds"}; "keys" are the bytes the game receives. A step whose answers the game
+// may ask otherwise also holds "unforeseen" (those questions in words) and "variants" (the
+// bytes the game then receives for the step instead).
 std::string PreviewJson(const OrderPlan& plan);
 // "45.3 seconds", "2 minutes 5.0 seconds"
 std::string DurationText(long ms);

@@ -23,6 +23,7 @@ constexpr int EGAModeCmd = 121;
 constexpr int ListHistoryCmd = 130;
 constexpr int HistoryChartCmd = 131;
 constexpr int PreviewOrdersCmd = 132;
+constexpr int LastReceiptCmd = 133;
 
 // Help contexts: they select the topic of ZDHELP.HLP.
 constexpr int hcNocontext = 0;
@@ -52,4 +53,5 @@ constexpr int hcEGAMode = 23;
 constexpr int hcHistory = 24;
 constexpr int hcHistoryChart = 25;
 constexpr int hcPreviewOrders = 26;
-constexpr int LastHelpContext = hcPreviewOrders;
+constexpr int hcLastReceipt = 27;
+constexpr int LastHelpContext = hcLastReceipt;

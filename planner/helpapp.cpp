@@ -153,7 +153,8 @@ void THelpApp::initMenuBar() {
        {{"~R~eports", ListReptLinesCmd, hcReports}, {nullptr, 0, 0},
         {"~E~mpire Status", ListStatusLinesCmd, hcStatus}, {nullptr, 0, 0},
         {"~O~ther Empires", ListEmpireLinesCmd, hcEmpires}, {nullptr, 0, 0},
-        {"~H~istory", ListHistoryCmd, hcHistory}}},
+        {"~H~istory", ListHistoryCmd, hcHistory}, {nullptr, 0, 0},
+        {"~L~ast Receipt", LastReceiptCmd, hcLastReceipt}}},
       {"~P~lanet ", hcPlanet,
        {{"~L~ist Planets", ListPlanetsCmd, hcListPlanets}, {nullptr, 0, 0},
         {"~B~uild Orders", BuildOrdersCmd, hcBuildOrders}, {nullptr, 0, 0},
@@ -229,6 +230,7 @@ void THelpApp::handleEvent(TEvent& event) {
       case StarbaseOrdersCmd: StarbaseOrders(); break;
       case SaveCmd: Save(); break;
       case PreviewOrdersCmd: PreviewOrders(); break;
+      case LastReceiptCmd: LastReceipt(); break;
       case ShellCmd: Shell(); break;
       case ChangeRateCmd: ChangeRate(); break;
       case VGAModeCmd:

@@ -70,6 +70,7 @@ class THelpApp : private TTurnFiles,
   virtual void ListHistory();
   virtual void HistoryChart();
   virtual void PreviewOrders();
+  virtual void LastReceipt();
   void MissionText() override;
   void GalaxyMap(int View, int Asset) override;
   void Message(const char* Heading, const char* Text) override;

@@ -270,7 +270,7 @@ void Session::FleetOrders() {
       nf.speed = v.empty() ? max : std::clamp(std::atoi(v.c_str()), 1, max);
     } else if (m == 13) {
       YesNo("Do you wish to merge with fleet " + std::to_string(nf.join) + " when you meet? Y/n: ", true);
-    } else if (Distance(fp->x, fp->y, nf.dx, nf.dy) <= std::max(1, nf.speed)) {
+    } else if (TravelYears(nf) <= 1) {  // the summary's own journey time
       Line("The fleet will arrive this year.");
     } else {
       std::string r = Ask("ROE for this mission (0-10, Return keeps " + std::to_string(nf.roe) + "): ");
@@ -287,8 +287,9 @@ void Session::FleetOrders() {
     Line("Orders unchanged.");
     return;
   }
+  const int years = m == 0 ? 0 : TravelYears(nf);
   Line("  Fleet " + std::to_string(num) + ": " + FleetMissionText(nf) + ", arriving in " +
-       std::to_string(m == 0 ? 0 : TravelYears(nf)) + " years.");
+       std::to_string(years) + (years == 1 ? " year." : " years."));
   if (!YesNo("Proceed? Y/n: ", true)) {
     Line("Orders cancelled.");
     return;

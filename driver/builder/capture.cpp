@@ -69,12 +69,12 @@ bool ReadAll(std::FILE* f, std::string& out) {
 
 }  // namespace
 
-bool OpenCapture() {
+bool OpenCapture(const char* name) {
   Unpacking.reset();
   Filled = Next = 0;
   Ended = false;
   std::memset(Line, 0, sizeof Line);
-  File = std::fopen("INPUT.ZDH", "rb");
+  File = std::fopen(name, "rb");
   if (!File) return false;
   const bool read = ReadAll(File, Captured);
   std::fclose(File);

@@ -9,8 +9,9 @@
 // The current line of the capture: at most 80 characters, its line feed included.
 extern char Line[81];
 
-// Reads INPUT.ZDH whole, to be scanned as DOS text; false when it cannot be opened.
-bool OpenCapture();
+// Reads the capture whole (INPUT.ZDH, or a file recorded the same way), to be scanned as DOS
+// text; false when it cannot be opened.
+bool OpenCapture(const char* name = "INPUT.ZDH");
 // The end of the scan: the capture's bytes are dropped (and the file closed if it is open).
 void CloseCapture();
 // The capture's bytes as they were read, every one (a Ctrl-Z and what follows it included),

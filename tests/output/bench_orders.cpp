@@ -1,14 +1,15 @@
 // Figures, not a test: gives the turn in DATABASE.ZDH (current directory) orders of every kind,
 // as a player would in the planner, for scripts/bench-output: a new tax rate, new build queues
 // on every world of the player's that has points to spend, and for the fleets in turn loads,
-// unloads, detaches, every mission code, rules of engagement and speeds; starbase moves and
-// halts. Prints how many orders of each kind it gave.
+// unloads, detaches, every mission code, rules of engagement and speeds (within the planner's
+// limits); starbase moves and halts. Prints how many orders of each kind it gave.
 // Usage: zdh_bench_orders
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "fleetspeed.h"
 #include "zdcomm.h"
 
 [[noreturn]] void ErrorExit(const char* Text) {
@@ -132,8 +133,8 @@ void FleetOrders(Counts& n) {
         ++n.roes;
         Mission(f, k, mission++ % MaxMission, n);
         break;
-      case 3:  // speed (0 stands for the least)
-        f.Speed = static_cast<int16_t>(k % 10);
+      case 3:  // speed (0 stands for the least), within the planner's limit for the fleet
+        f.Speed = static_cast<int16_t>(std::min(k % 10, SpeedLimit(k)));
         f.Status |= RevisedSpeed;
         ++n.speeds;
         break;

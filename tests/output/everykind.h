@@ -74,4 +74,14 @@ inline void EveryKindOrders(bool detachedRoe) {
   Starbases[2].Mission = 2;
 }
 
+// The turn of every kind as the game's state and as the planner's tables with its orders, and
+// CONFIG.ZDH; the caller saves the database, with changes of its own.
+inline void EveryKindTables(bool detachedRoe) {
+  WriteConfig();
+  Turn turn = EveryKind();
+  turn.WriteState();
+  turn.ToTables();
+  EveryKindOrders(detachedRoe);
+}
+
 }  // namespace zdtest

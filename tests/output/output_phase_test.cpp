@@ -85,6 +85,7 @@ TEST(OutputPhase, OrdersOfEveryKindReachTheGame) {
             "l; 1; 2; \r; \r"
             "u; 2; 3; \r; \r"
             "o; 2; 1; 7; 7; Y \r\r\r"
+            "c; s; 2\r 4\r\r"  // the mission's speed, not asked for on the way
             "d; 3; 2; 0; \r8\r\r"
             "d; 3; 0; 1; \r2\r\r"
             "o; 4; 6; 12; 9; \r\r\r\r"
@@ -95,6 +96,9 @@ TEST(OutputPhase, OrdersOfEveryKindReachTheGame) {
             "q\r"
             "f; s; m; 1; 11; 12; y; y; q; q\r"
             "f; s; m; 2; y; q; q\r"
+            "g; p; q\r"  // the receipt: the status report, the starbase and fleet lists
+            "f; s\rs\r i\r\rq; q\r"
+            "f\rf; i; 1\r\r\rq\r"
             "q; y\r");
 
   // The database: only the records of the load, the unload and the detaches changed.
@@ -243,7 +247,8 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
   OutputRun run = zdtest::RunOutput(
       game, "--abort-prompts 2 --summary-mismatch 2 --mission-speed --detach-confirm --detach-speed",
       "", "x\r\x1b");  // the player turns expert mode off again
-  ASSERT_EQ(run.status, 0) << run.screen;
+  // The game shows the old orders twice: the receipt finds the mission not taken.
+  ASSERT_EQ(run.status, 2) << run.screen;
   EXPECT_EQ(run.received,
             "\r\r\r\rx\r"
             "x\r"  // the player's own command
@@ -257,8 +262,16 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
             "\r"  // the detach made in the interrupted run: only the return to the prompt
             "d; 2; 1; 0; \r\r\r6\r\r"
             "q\r"
+            "f; s\rs\rq; q\r"  // the receipt: no starbases, then the fleet list
+            "f\rf; i; 1\r\rq\r"
             "q; y\r");
   EXPECT_EQ(zdtest::Count(run.screen, "Order being reissued"), 1u);
+  EXPECT_NE(run.screen.find("Not taken: Fleet 1: patrol sector 14,14; the game's list shows no "
+                            "standing orders\r\n"),
+            std::string::npos)
+      << run.screen;
+  EXPECT_EQ(zdtest::Count(run.screen, "Not taken: "), 1u);
+  EXPECT_NE(run.screen.find("2 of 3 orders taken."), std::string::npos);
 
   EXPECT_EQ(ChangesOutside(before, ReadFile("DATABASE.ZDH"), {2, done, next}), "");
   ClearTables();
@@ -394,20 +407,35 @@ TEST(OutputPhase, MissionsAndTheirQuestions) {
   SaveBase();
 
   OutputRun run = zdtest::RunOutput(game, "--home-lost --bad-fleet-number");
-  ASSERT_EQ(run.status, 0) << run.screen;
+  // Fleet 7 lacks the firepower, and the new fleet's number is not read: neither is taken.
+  ASSERT_EQ(run.status, 2) << run.screen;
   EXPECT_EQ(run.received,
             "\r\r\r\rx\r"
             "p\r"
             "q; f\r"
             "o; 1; 2; \rY \r\r"
+            "c; s; 1\r 4\r\r"  // each mission's speed, not asked for on the way
             "o; 2; 4; 1; \r\r\r"
+            "c; s; 2\r 4\r\r"
             "o; 3; 14; 8; 8; \rY \r\r\r\r"
+            "c; s; 3\r 4\r\r"
             "o; 5; 14; 6; 6; \r\r\r\r"
+            "c; s; 5\r 4\r\r"
             "o; 6; 14; 1; 1; \r\r\r\r"
+            "c; s; 6\r 4\r\r"
             "c; r; 7\r\r"
             "d; 8; 1; \r5\r\r"
             "q\r"
+            "f; s\rs\r i\r\rq; q\r"  // the receipt
+            "f\rf; i; 1\r\r\rq\r"
             "q; y\r");
+  EXPECT_NE(run.screen.find("Not taken: Fleet 7: rules of engagement 4; the game's list shows ROE 5"),
+            std::string::npos)
+      << run.screen;
+  EXPECT_NE(run.screen.find("Not taken: Fleet 8: detach 1 destroyer, ROE 5, as a new fleet; the "
+                            "game's number for the new fleet could not be read"),
+            std::string::npos);
+  EXPECT_NE(run.screen.find("10 of 12 orders taken."), std::string::npos);
 
   ClearTables();
   LoadBase();

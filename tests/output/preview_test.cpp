@@ -123,10 +123,12 @@ TEST(Preview, SaysKeystrokeForKeystrokeWhatTheGameReceivesFromThePhase) {
     const char* name;
     void (*database)();
     int orders;
+    int status;  // the phase's: 2 when the receipt finds an order not taken
   };
   const Case cases[] = {
-      {"orders of every kind", [] { EveryKindDatabase(/*detachedRoe=*/true); }, 16},
-      {"the other answers", OtherAnswersDatabase, 8},
+      {"orders of every kind", [] { EveryKindDatabase(/*detachedRoe=*/true); }, 17, 0},
+      // Fleet 2 lacks the firepower for its ROE.
+      {"the other answers", OtherAnswersDatabase, 10, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +146,7 @@ TEST(Preview, SaysKeystrokeForKeystrokeWhatTheGameReceivesFromThePhase) {
     const OrderPlan plan = PlanOrders();
 
     OutputRun run = zdtest::RunOutput(game);
-    ASSERT_EQ(run.status, 0) << run.screen;
+    ASSERT_EQ(run.status, c.status) << run.screen;
     ASSERT_FALSE(run.received.empty());
     EXPECT_EQ(JsonKeys(json.out), run.received);
 
@@ -210,7 +212,7 @@ TEST(Preview, AfterAnInterruptedPhaseOnlyTheOrdersStillToGiveAreShown) {
   zdtest::ScratchDir dir;
   SimGame game;
   EveryKindDatabase(/*detachedRoe=*/false);
-  OutputRun cut = zdtest::RunDropped(game, 10);
+  OutputRun cut = zdtest::RunDropped(game, 11);  // after the first detach
   ASSERT_EQ(cut.game, 4) << "the game did not drop the line";
 
   zdtest::RunResult text = Preview();
@@ -223,14 +225,19 @@ TEST(Preview, AfterAnInterruptedPhaseOnlyTheOrdersStillToGiveAreShown) {
     EXPECT_NE(text.out.find(left), std::string::npos) << left << "\n" << text.out;
 
   // From the fleet commands on, the rerun types what the preview said. (Before them the first
-  // run changed what the game asks: its reports are deleted, a cleared queue is empty.)
+  // run changed what the game asks: its reports are deleted, a cleared queue is empty; the
+  // pages of the lists read back for the receipt are the game's own.)
   const std::string keys = JsonKeys(Preview("--json").out);
   OutputRun rerun = zdtest::RunOutput(game);
   ASSERT_EQ(rerun.status, 0) << rerun.screen;
   const std::string fleets = "q; f\r";
   ASSERT_NE(keys.find(fleets), std::string::npos);
   ASSERT_NE(rerun.received.find(fleets), std::string::npos);
-  EXPECT_EQ(keys.substr(keys.find(fleets)), rerun.received.substr(rerun.received.find(fleets)));
+  auto orders = [&](const std::string& k) {
+    const std::size_t from = k.find(fleets);
+    return k.substr(from, k.find("g; p; q\r", from) - from);
+  };
+  EXPECT_EQ(orders(keys), orders(rerun.received));
 }
 
 TEST(Preview, ADamagedDatabaseEndsItAsItEndsThePhase) {
@@ -308,7 +315,7 @@ TEST(Preview, LeavesTheRecordsAsTheyWere) {
   }
   EXPECT_EQ(made, 1);
   EXPECT_EQ(detaches, 1);
-  EXPECT_EQ(plan.orders, 15);
+  EXPECT_EQ(plan.orders, 16);  // fleet 2's mission and its speed among them
 }
 
 }  // namespace

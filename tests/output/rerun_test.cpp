@@ -65,11 +65,7 @@ struct TurnToType {
 void PrintTo(const TurnToType& turn, std::ostream* os) { *os << turn.name; }
 
 void EveryKindTurn() {
-  zdtest::WriteConfig();
-  zdtest::Turn turn = zdtest::EveryKind();
-  turn.WriteState();
-  turn.ToTables();
-  zdtest::EveryKindOrders(/*detachedRoe=*/false);
+  zdtest::EveryKindTables(/*detachedRoe=*/false);
   SaveBase();
 }
 
@@ -112,8 +108,9 @@ void GuardsJoinAndMoveTurn() {
 
 const TurnToType kTurns[] = {
     // A build item, the load, the first and the second detach, the merge.
-    {"EveryKindOfOrder", "every kind of order", EveryKindTurn, 18, {4, 7, 10, 11, 16}},
-    {"GuardsAJoinAndAStarbaseMove", "guards, a join and a starbase move", GuardsJoinAndMoveTurn, 4, {}},
+    {"EveryKindOfOrder", "every kind of order", EveryKindTurn, 19, {4, 7, 11, 12, 17}},
+    // Each mission is followed by the fleet's speed.
+    {"GuardsAJoinAndAStarbaseMove", "guards, a join and a starbase move", GuardsJoinAndMoveTurn, 7, {}},
 };
 
 struct Reference {

@@ -46,14 +46,14 @@ TEST(PreviewListing, ShowsTheLinesOfTheRecordsAsTheyStandEachWindowItsOwn) {
   DISPLAYPARMS second;
   FillPreviewList(second);
   EXPECT_EQ(second.NumItems, first.NumItems - 2);
-  EXPECT_EQ(Item(first, 6), "  Fleet 1: load 2 troop transports");
-  EXPECT_EQ(Item(second, 6), "  Fleet 1: speed 4 (at most the game's maximum for it)");
+  EXPECT_EQ(Item(first, 7), "  Fleet 1: load 2 troop transports");
+  EXPECT_EQ(Item(second, 7), "  Fleet 1: speed 4 (at most the game's maximum for it)");
 }
 
 TEST(PreviewListing, AListTooLongForTheWindowSaysWhereTheRestIs) {
   ClearTables();
   NumFleets = MaxFleets;
-  for (int n = 1; n <= MaxFleets; ++n) OneFleet(n, 1, 3);  // two orders, four lines each
+  for (int n = 1; n <= MaxFleets; ++n) OneFleet(n, 1, 3);  // two orders, five lines
   DISPLAYPARMS list;
   FillPreviewList(list);
   EXPECT_EQ(list.NumItems, MaxDisplayLines);

@@ -329,3 +329,49 @@ TEST(Orders, GuardsAndJoinsFollowTheirTargetsNewOrderInEitherSequence) {
     EXPECT_EQ(f.dy, y);
   }
 }
+
+// The game says a fleet "will arrive this year" exactly when its summary gives a journey of at
+// most one year; otherwise it asks about the journey.
+TEST(Orders, ArrivingThisYearAgreesWithTheSummary) {
+  struct Case {
+    int mission;
+    bool solar;
+    int dx;  // destination offset from the fleet, along x
+    int speed;
+    bool thisYear;
+    int years;
+  } cases[] = {
+      {1, false, 1, 1, true, 1},   // one sector at speed 1
+      {6, true, 1, 1, false, 3},   // one sector, but the system and the bombardment add two
+      {6, true, 1, 3, true, 1},
+      {3, false, 4, 3, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mission " + std::to_string(c.mission) + " +" + std::to_string(c.dx) + " at " +
+                 std::to_string(c.speed));
+    State s = Game();
+    Fleet& f = s.fleets.at(1);
+    f.solar = c.solar;
+    f.speed = c.speed;
+    f.units = {};
+    f.units[Destroyer] = 1;
+    const int x = f.x + c.dx <= s.size ? f.x + c.dx : f.x - c.dx;
+    Peer p(s, Switches{});
+    ToMainCommand(p);
+    p.Send("f\r");
+    AtFleetCommand(p);
+    p.Send("o;1;" + std::to_string(c.mission) + ";" + std::to_string(x) + ";" + std::to_string(f.y) + ";" +
+           (c.mission == 1 ? "Y " : "") + "\r");
+    const bool arrives = p.LookFor("will arrive this year", "ROE for this mission");
+    EXPECT_EQ(arrives, c.thisYear);
+    if (!arrives) p.Send("\r");
+    p.WaitFor("arriving in");
+    EXPECT_EQ(p.GetNumber(), c.years);
+    p.WaitFor("Proceed");
+    p.Send("\r");
+    AtFleetCommand(p);
+    p.Send("q\r");
+    p.WaitFor("MAIN COMMAND");
+    Leave(p);
+  }
+}

@@ -1,0 +1,26 @@
+// The output phase's receipt: once the orders are given, the game's own lists are read back
+// into RECEIPT.ZDH (recorded as INPUT.ZDH is), read with the builder's section readers, and
+// every order given is judged against them. The database is not changed by it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "receiptlines.h"
+
+extern const char ReceiptSkippedText[];  // "Receipt skipped."
+constexpr int NotTakenStatus = 2;  // the phase's exit status when an order was not taken
+
+struct PhaseReceipt {
+  std::vector<std::string> lines;  // what the screen and the end of RECEIPT.ZDH say
+  bool allTaken = true;
+};
+
+// At the main command prompt after the starbase orders, with DATABASE.ZDH closed: reads the
+// lists back (ESC skips that) and judges the orders of OrdersGiven. Back at the main command
+// prompt, or wherever the player's ESC left the game.
+PhaseReceipt TakeReceipt();
+// The receipt on the screen, before the end screen.
+void ShowReceipt(const PhaseReceipt& receipt);
+// zdhinout receipt: the last receipt's lines on standard output; the exit status.
+int ReceiptCommand();

@@ -1,0 +1,129 @@
+// The receipt's judgement without a game: the orders given, the fleets as the phase found
+// them, and the lists as the game shows them afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "receiptjudge.h"
+
+namespace {
+
+FLEETS Fleet(int number, int full, int empty, int destroyers = 1) {
+  FLEETS f{};
+  f.ZDFleet = static_cast<int16_t>(number);
+  f.XCord = f.YCord = 5;
+  f.Units[FullTT] = static_cast<int16_t>(full);
+  f.Units[EmptyTT] = static_cast<int16_t>(empty);
+  f.Units[Destroyer] = static_cast<int16_t>(destroyers);
+  return f;
+}
+
+GivenOrder Transports(GivenOrder::Kind kind, int record, int count) {
+  GivenOrder o{kind, "Fleet " + std::to_string(record) + ": order " + std::to_string(count)};
+  o.record = record;
+  o.value = count;
+  return o;
+}
+
+struct World {
+  std::vector<FLEETS> start = std::vector<FLEETS>(FleetSlots);
+  std::vector<FLEETS> now = std::vector<FLEETS>(FleetSlots);
+  ListedGame game;
+  World() {
+    game.fleets.assign(FleetSlots, FLEETS{});
+    game.starbases.assign(StarbaseSlots, STARBASES{});
+  }
+  void Had(const FLEETS& f) { start[f.ZDFleet] = now[f.ZDFleet] = f; }
+  void Shows(const FLEETS& f) { game.fleets[f.ZDFleet] = f; }
+  Judgement Judge(const std::vector<GivenOrder>& given) {
+    return JudgeOrders(given, start, now.data(), game);
+  }
+};
+
+// Loads and unloads are told apart by the transports the game lists: the most of them that
+// explain the list were taken, the rest named.
+TEST(ReceiptJudge, TransportsByWhatTheListShows) {
+  struct Case {
+    const char* name;
+    FLEETS shown;
+    std::vector<std::string> notTaken;
+  };
+  const Case cases[] = {
+      {"both taken", Fleet(1, 4, 2), {}},
+      {"the load refused", Fleet(1, 1, 5), {"Not taken: Fleet 1: order 3; the game's list shows 1 full, 5 empty"}},
+      {"the unload refused", Fleet(1, 5, 1), {"Not taken: Fleet 1: order 1; the game's list shows 5 full, 1 empty"}},
+      {"neither explains it", Fleet(1, 9, 9),
+       {"Not taken: Fleet 1: order 3; the game's list shows 9 full, 9 empty",
+        "Not taken: Fleet 1: order 1; the game's list shows 9 full, 9 empty"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    w.Had(Fleet(1, 2, 4));
+    w.Shows(c.shown);
+    const Judgement j = w.Judge({Transports(GivenOrder::Load, 1, 3), Transports(GivenOrder::Unload, 1, 1)});
+    std::vector<std::string> lines(j.lines.begin(), j.lines.end() - 1);
+    EXPECT_EQ(lines, c.notTaken);
+    EXPECT_EQ(j.judged, 2);
+    EXPECT_EQ(j.taken, 2 - static_cast<int>(c.notTaken.size()));
+  }
+}
+
+// A detach the game refused leaves its units in the source fleet: the source's load is still
+// judged right. A fleet that merged brings its transports into the one it joined.
+TEST(ReceiptJudge, DetachesAndMergesMoveTheTransports) {
+  World w;
+  w.Had(Fleet(1, 1, 1));             // the planner took one full transport off for record 3
+  FLEETS made = Fleet(0, 1, 0, 0);
+  w.start[3] = made;
+  w.now[3] = made;
+  w.now[3].ZDFleet = 7;              // the number the game gave the new fleet
+  w.Had(Fleet(2, 2, 0, 0));          // merges into fleet 1
+  w.Shows(Fleet(1, 2 + 1 + 2, 0));   // the detach refused, the load taken, fleet 2 merged in
+  GivenOrder detach{GivenOrder::Detach, "Fleet 1: detach"};
+  detach.record = 3;
+  detach.source = 1;
+  detach.fleet = made;
+  GivenOrder merge{GivenOrder::Mission, "Fleet 2: join fleet 1"};
+  merge.record = 2;
+  merge.merged = true;
+  merge.fleet.Mission = 13;
+  merge.fleet.JoinTo = 1;
+  const Judgement j = w.Judge({Transports(GivenOrder::Load, 1, 1), detach, merge});
+  EXPECT_EQ(j.lines, (std::vector<std::string>{
+                         "Not taken: Fleet 1: detach; the game's list shows no fleet 7",
+                         "2 of 3 orders taken."}));
+}
+
+TEST(ReceiptJudge, StarbasesTaxAndBuilds) {
+  World w;
+  w.game.statusRead = true;
+  w.game.taxRate = 20;
+  STARBASES& moved = w.game.starbases[1];
+  moved.XCord = 4, moved.YCord = 4, moved.XDest = 6, moved.YDest = 4;
+  STARBASES& still = w.game.starbases[2];
+  still.XCord = 9, still.YCord = 9, still.XDest = 9, still.YDest = 9;
+  GivenOrder tax{GivenOrder::Tax, "Tax rate: 25 (now 20)"};
+  tax.value = 25;
+  GivenOrder move{GivenOrder::Starbase, "Starbase 1: move to 6,4"};
+  move.record = 1;
+  move.base.Mission = 1, move.base.XDest = 6, move.base.YDest = 4;
+  GivenOrder halt{GivenOrder::Starbase, "Starbase 2: halt"};
+  halt.record = 2;
+  halt.base.Mission = 2;
+  GivenOrder gone{GivenOrder::Starbase, "Starbase 3: halt"};
+  gone.record = 3;
+  gone.base.Mission = 2;
+  GivenOrder build{GivenOrder::Builds, "Praora IV at 10,12: build 3 armies"};
+  const Judgement j = w.Judge({tax, move, halt, gone, build});
+  EXPECT_EQ(j.lines,
+            (std::vector<std::string>{
+                "Not taken: Tax rate: 25 (now 20); the game's status report shows tax rate 20",
+                "Not taken: Starbase 3: halt; the game's list shows no starbase 3",
+                "Build orders of 1 world not checked: the game's lists read back do not show build queues.",
+                "2 of 4 orders taken."}));
+  EXPECT_EQ(TotalsLine(1, 1), "All 1 order taken.");
+}
+
+}  // namespace
