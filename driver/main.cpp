@@ -69,11 +69,12 @@ Exit status:
      an unattended wait heard nothing for its timeout, or a phase was stopped
      by a hang-up, termination or interrupt signal (the capture or the
      database closed whole, as after ESC)
-  2  an unknown option, or an unknown argument after history, preview or
-     receipt; or the output phase ended normally, and the game's lists read
-     back do not show an order it gave (the receipt names each one)
+  2  the output phase ended normally, and the game's lists read back do not
+     show an order it gave (the receipt names each one)
   3  a fatal error, after "Press any key to exit." (a preview whose standard
      input is not a terminal does not wait for the key)
+  4  an unknown option, or an unknown argument after history, preview or
+     receipt
 )";
 
 }  // namespace

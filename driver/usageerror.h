@@ -2,7 +2,8 @@
 // UsageStatus, before any file or the line is touched.
 #pragma once
 
-constexpr int UsageStatus = 2;
+// Not 2: that is the receipt's "an order was not taken".
+constexpr int UsageStatus = 4;
 
 // `who`: "zdhinout" or "zdhinout history"...; `what` and `arg` the fault, such as
 // "unrecognized option" and "--bogus" (arg may be null). Returns UsageStatus.

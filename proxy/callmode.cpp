@@ -23,6 +23,9 @@ namespace {
 
 constexpr std::size_t kSeenLimit = 1 << 16;  // BBS text kept for the next expect
 constexpr std::size_t kHoldLimit = 1 << 20;  // BBS text kept for a phase that has not attached yet
+// The output phase's status when it ended normally but the game's lists do not show every order
+// it gave: the phase did its work, so the script goes on, and the call ends with it.
+constexpr int kOrdersNotTaken = 2;
 
 using Clock = std::chrono::steady_clock;
 
@@ -61,7 +64,7 @@ class CallMode {
   void Next() {
     if (pc_ >= script_.size()) {
       log_.Note("The call script ran to its end.");
-      Finish(kQuit);
+      Finish(ordersNotTaken_ ? kOrdersNotTaken : kQuit);
       return;
     }
     const CallCommand& c = script_[pc_++];
@@ -286,8 +289,15 @@ class CallMode {
       log_.Note("The " + phase + " phase ended (" + how + "). Stopped by a signal.");
       return Finish(kStopped);
     }
-    if (status != 0) return Fail(status, "the " + phase + " phase ended with " + how);
-    log_.Note("The " + phase + " phase ended (status 0).");
+    if (WIFEXITED(st) && status == kOrdersNotTaken && phase == "output") {
+      ordersNotTaken_ = true;
+      log_.Note("The output phase ended (status 2): the game did not take every order; its receipt "
+                "names them (zdhinout receipt).");
+    } else if (status != 0) {
+      return Fail(status, "the " + phase + " phase ended with " + how);
+    } else {
+      log_.Note("The " + phase + " phase ended (status 0).");
+    }
     if (!held_.empty()) {
       std::string rest;
       rest.swap(held_);
@@ -326,6 +336,7 @@ class CallMode {
   pid_t child_ = -1;
   int screenFd_ = -1;
   bool stopping_ = false, done_ = false;
+  bool ordersNotTaken_ = false;
   int status_ = kQuit;
 };
 

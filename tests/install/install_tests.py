@@ -160,7 +160,7 @@ def case_driver_other_arguments(args):
             shutil.rmtree(workdir)
 
 
-# Command lines each program refuses: the usage line and status 2, nothing else done.
+# Command lines each program refuses: the usage line and its status, nothing else done.
 WRONG_COMMAND_LINES = {
     "zdhinout": [["-h"], ["--HELP"], ["--Version"], ["--help=1"], ["--helpme"], ["-v"],
                  ["--bogus", "input"], ["preview", "--color"], ["history", "--x"],
@@ -169,7 +169,8 @@ WRONG_COMMAND_LINES = {
                ["--", "extra"], ["--no-mouse", "--bogus"]],
     "zdsim": [["--bogus"], ["new"], ["new", "g.zds", "--bogus"], ["dump"]],
 }
-USAGE_STATUS = 2
+# zdhinout's 2 is the receipt's "an order was not taken".
+USAGE_STATUS = {"zdhinout": 4, "zdhelp": 2, "zdsim": 2}
 
 
 def case_wrong_command_line(args):
@@ -178,7 +179,7 @@ def case_wrong_command_line(args):
         try:
             run = PtyRun([args.program] + argv, workdir, pipes=True)
             status, out, err = run.finish()
-            assert status == USAGE_STATUS, (argv, status, out, err)
+            assert status == USAGE_STATUS[args.usage_name], (argv, status, out, err)
             lines = err.splitlines()
             assert len(lines) >= 2 and lines[0].startswith(args.usage_name) and ": " in lines[0], \
                 (argv, err)
@@ -191,7 +192,7 @@ def case_wrong_command_line(args):
     # --help lists the status.
     workdir = tempfile.mkdtemp(prefix="zdh-wrong-")
     try:
-        assert USAGE_STATUS in exit_statuses(info_answer(args.program, "--help", workdir))
+        assert USAGE_STATUS[args.usage_name] in exit_statuses(info_answer(args.program, "--help", workdir))
     finally:
         shutil.rmtree(workdir)
 

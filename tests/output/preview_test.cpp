@@ -278,7 +278,7 @@ TEST(Preview, TakesOnlyJsonAfterIt) {
   zdtest::EveryKind().ToTables();
   SaveBase();
   zdtest::RunResult r = Preview("--color");
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("zdhinout preview: unknown argument '--color'\nUsage: zdhinout preview [--json]\n", 0), 0u)
       << r.err;

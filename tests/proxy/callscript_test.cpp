@@ -137,6 +137,38 @@ INSTANTIATE_TEST_SUITE_P(Bbses, WholeTurn,
                                            Turn{"InetutilsTelnetd", Bbs::Kind::Telnetd}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The output phase's receipt names an order the game refused (status 2): the phase did its work,
+// so the script goes on to log off, and the call ends with 2.
+TEST(CallScript, AnOrderTheGameRefusedEndsTheCallWithTheReceiptsStatusAfterTheScript) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  Bbs bbs(Bbs::Kind::Zdsim);
+  ASSERT_TRUE(bbs.Start());
+  zdtest::WriteFile("input.zdc", TurnScript("input"));
+  zdtest::WriteFile("output.zdc", TurnScript("output"));
+  auto in = CallUnattended({"--call", "input.zdc", "--log", "call.log", bbs.Address()});
+  ASSERT_EQ(in->Wait(300000), 0) << in->Output() << ReadFile("call.log");
+
+  ClearTables();
+  LoadBase();
+  int sb = 0;
+  for (int i = 1; i <= NumStarbases && sb == 0; ++i)
+    if (Starbases[i].XCord != 0) sb = i;
+  ASSERT_GT(sb, 0) << "the game has no starbase";
+  Starbases[sb].Mission = 1;  // a move off the map
+  Starbases[sb].XDest = MaxXCord + 3;
+  Starbases[sb].YDest = MaxYCord + 3;
+  SaveBase();
+
+  auto out = CallUnattended({"--call", "output.zdc", "--log", "out.log", bbs.Address()});
+  EXPECT_EQ(out->Wait(300000), 2) << out->Output() << ReadFile("out.log");
+  const std::string log = ReadFile("out.log");
+  EXPECT_NE(log.find("Not taken: Starbase "), std::string::npos) << log;
+  EXPECT_NE(log.find("[zdhproxy] The output phase ended (status 2)"), std::string::npos) << log;
+  EXPECT_NE(log.find("[zdhproxy] The call script ran to its end."), std::string::npos) << log;
+}
+
 TEST(CallScript, TheGamesQuestionOnlyThePlayerAnswersGetsReturnUnattended) {
   zdtest::ScratchDir dir;
   WriteConfig();
