@@ -57,6 +57,12 @@ class THelpMenu : public finalcut::FMenu {
       if (THelpApp* app = THelpApp::Instance()) app->ShowHelp(context);
       return;
     }
+    // Closed and still focused (its entry ran on the whole screen, as the map does): the key
+    // is the desktop's, so that F10 and the accelerators work.
+    if (!isShown()) {
+      ev->ignore();
+      return;
+    }
     finalcut::FMenu::onKeyPress(ev);
   }
 };

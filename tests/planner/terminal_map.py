@@ -6,15 +6,18 @@ mlterm: its mouse reports are in cells (a cell of 10 x 19 pixels is taller than 
 planets side by side from 13,9 to 17,13 and in the four corners), every planet is clicked on
 the map, then Build Order: the build dialog must name that planet. Esc there brings the map
 back for the next one. At the end Esc: the terminal handed back (the locator and the mouse
-off, the cursor shown); then SIGTERM, and the line's modes after zdhelp are the shell's.
+off, the cursor shown); the map once more and Esc at once.
 
 kitty: no sixel, its graphics protocol. The map as kitty pictures (the Xvfb screen shows the
 player's planets where the frame has them), a planet clicked and Build Order, the dialog,
-Esc, the map again, Esc: the terminal handed back (kitty's pictures deleted); SIGTERM.
+Esc, the map again, Esc: the terminal handed back (kitty's pictures deleted).
 kitty draws with OpenGL: on Xvfb, Mesa's software renderer serves it as it stands.
 
 xterm_resize: xterm (sixel) resized while the map is up: smaller than the map, a line says
 how large the terminal must be; as large as before, the map is shown again.
+
+Each ends with F10, the Control menu and Quit: status 0, the line's modes after zdhelp the
+shell's, and clicks at the shell's prompt type nothing.
 
 Usage: terminal_map.py ZDHELP FIXTURE mlterm|kitty|xterm_resize
 With ZDH_KEEP_SCREEN=PATH the last Xvfb screen (XWD) and the terminal's log are kept there.
@@ -23,15 +26,15 @@ Exit 77 (skipped) when Xvfb, xdotool or the terminal is not installed.
 import glob
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
+import types
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xterm_sixel_map import (BROWN, HAND_BACK, TIMEOUT, Screen, again,  # noqa: E402
-                             near, same_as_frame, zdhelp_pid)
+from xterm_sixel_map import (BROWN, HAND_BACK, TIMEOUT, Run, Screen, again,  # noqa: E402
+                             log_has, near, same_as_frame)
 
 SKIP = 77
 
@@ -125,18 +128,10 @@ def picture_start(screen):
 
 
 def open_map(screen, at):
-    """F10, the View Map menu, VGA Mode; the map's picture."""
+    """Alt+V (the View Map menu), VGA Mode; the map's picture."""
     screen.wait_log(b"Close", at, "the planner's status line")
-    for _ in range(8):
-        screen.key("F10")
-        time.sleep(0.5)
-        screen.key("Right", "Right", "Right", "Right", "Right", "Down")
-        deadline = time.monotonic() + 3
-        while time.monotonic() < deadline and screen.logged().find(b"VGA Mode", at) < 0:
-            time.sleep(0.1)
-        if screen.logged().find(b"VGA Mode", at) >= 0:
-            break
-        screen.key("Escape", "Escape")
+    again(screen, lambda: screen.key("alt+v"), lambda: log_has(screen, b"VGA Mode", at),
+          "the View Map menu")
     screen.key("v")
     return screen.wait_log(picture_start(screen), at, "a picture of the map")
 
@@ -165,11 +160,18 @@ def pick(screen, planet, at):
     return screen.wait_log(picture_start(screen), at, "the map again after %s" % (planet,))
 
 
-def terminate_planner(zdhelp, workdir, status, at):
-    """SIGTERM, the planner's other way out: its database written, status 4."""
-    os.kill(zdhelp_pid(zdhelp, workdir), signal.SIGTERM)
+def quit_planner(screen, status, at):
+    """F10, Down (the Control menu), Q: the planner ends with status 0. F10 is pressed once,
+    after the text screen is back: the menu must open from the first press."""
+    at = screen.wait_log(b"Close", at, "the planner's status line again")
+    time.sleep(1)
+    screen.key("F10")
+    time.sleep(0.5)
+    screen.key("Down")
+    screen.wait_log(b"to DOS", at, "the Control menu opened by F10")
+    screen.key("q")
     wait_for(lambda: os.path.exists(status) and open(status).read().strip(), "zdhelp's end")
-    assert open(status).read().strip() == "4", "zdhelp's exit status"
+    assert open(status).read().strip() == "0", "zdhelp's exit status"
 
 
 def handed_back(screen, stty, at, extra):
@@ -186,7 +188,13 @@ def case_mlterm(screen, run):
     log = screen.logged()
     assert b"\x1b[1;1'z\x1b[1;3'{" in log, "the locator in pixels was never turned on"
     assert b"\x1b[?1016h" not in log, "mlterm got the pixel mode it does not have"
-    return at
+    # A map run with nothing done in it: the menu it was opened from still has the focus
+    # when the text screen is back, and F10 must still open the menus.
+    at = open_map(screen, at)
+    at = screen.wait_log(b"\x1b\\", at, "the picture's end")
+    time.sleep(1)
+    screen.key("Escape")
+    return handed_back(screen, run["stty"], at, LOCATOR_OFF)
 
 
 def case_kitty(screen, run):
@@ -256,22 +264,28 @@ def main():
     frame = os.path.join(tmp, "frame.png")
     script = ('cd "$1" && stty -g > "$4.before"; env -u DISPLAY -u WAYLAND_DISPLAY '
               '-u ZDH_GRAPHICS ZDH_SPEAKER=off ZDH_SCREENSHOT="$5" "$2"; echo $? > "$3"; '
-              'stty -g > "$4"; stty -a >> "$4.all"; sleep 60')
+              'stty -g > "$4"; stty -a >> "$4.all"; printf "%s" "prompt> "; read -r line; '
+              'printf "%s" "$line" > "$4.typed"; sleep 60')
     command = ["sh", "-c", script, "sh", workdir, zdhelp, run["status"], run["stty"], frame]
     screen = TerminalScreen(tmp)
     try:
         if kind == "xterm_resize":
             screen.kind = "xterm"
+            screen.origin = 0
             screen.start_xterm(command, "110x40")
         else:
             screen.start(kind, command)
         at = {"mlterm": case_mlterm, "kitty": case_kitty,
               "xterm_resize": case_xterm_resize}[kind](screen, run)
-        terminate_planner(zdhelp, workdir, run["status"], at)
+        quit_planner(screen, run["status"], at)
         wait_for(lambda: os.path.exists(run["stty"]) and open(run["stty"]).read(),
                  "the shell's stty after zdhelp")
         assert open(run["stty"]).read() == open(run["stty"] + ".before").read(), \
             "the line's modes changed: %s" % open(run["stty"] + ".all").read()
+        # The mouse off: clicks at the shell's prompt type nothing.
+        Run.handed_back(types.SimpleNamespace(stty=run["stty"], stty_before=run["stty"] +
+                                              ".before", typed=run["stty"] + ".typed",
+                                              screen=screen))
         if "shown" in run:
             # The map (left of the boxes) as kitty showed it, pixel for pixel; the last map
             # run ended on the same picture.
