@@ -76,38 +76,13 @@ class TerminalScreen(Screen):
                     "--dump-bytes", self.log, "--"] + command
             self.origin = 0
         self.kind = kind
-        # As xterm now and then, a terminal may find the new display shut at its start and end
-        # before it runs anything: started again.
-        for _ in range(3):
-            self.errors = open(os.path.join(self.tmp, kind + ".err"), "wb")
-            self.xterm = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL,
-                                          stderr=self.errors)
-            if self.wait_window():
-                break
-            print("%s ended at its start (%r); started again" % (kind, open(
-                self.errors.name, "rb").read()[-300:]))
-        else:
-            raise AssertionError("%s never started" % kind)
+        # mlterm's terminal window lies at the top left of its own (no scroll bar).
+        self.launch(kind, args, env, visible=True)
         if kind == "mlterm":
             deadline = time.monotonic() + TIMEOUT
             while time.monotonic() < deadline and not glob.glob(home + "/.mlterm/*.log"):
                 time.sleep(0.1)
             self.log = glob.glob(home + "/.mlterm/*.log")[0]
-
-    def wait_window(self):
-        """The terminal's window; false when the terminal ended first."""
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
-            found = self.xdotool("search", "--onlyvisible", "--pid", str(self.xterm.pid),
-                                 check=False)
-            if found:
-                # mlterm's terminal window lies at the top left of its own (no scroll bar).
-                self.window = found[0]
-                return True
-            if self.xterm.poll() is not None:
-                return False
-            time.sleep(0.1)
-        raise AssertionError("no %s window" % self.kind)
 
     def key(self, *keys):
         # Inside the window (it has the keyboard then) and off the frame.

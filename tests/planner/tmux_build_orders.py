@@ -127,16 +127,18 @@ def case_build_starbase_and_rate(zdhelp, workdir, dbdump):
     assert db[("starbase", 1)]["Mission"] == "0", db[("starbase", 1)]
 
 
+def open_rate(s):
+    """Planets, Change Tax Rate, and the field's three digits rubbed out."""
+    s.keys("M-p")
+    s.wait_text("Change Tax Rate")
+    s.keys("c")
+    s.wait_text("Tax Rate:")
+    s.keys("BSpace", "BSpace", "BSpace")
+
+
 def case_full_field_keys(zdhelp, workdir, dbdump):
     """A field typed full still lets the dialog have Alt+letter and Esc: each way of pressing
     a button ends as it does with room left in the field."""
-    def open_rate(s):
-        s.keys("M-p")
-        s.wait_text("Change Tax Rate")
-        s.keys("c")
-        s.wait_text("Tax Rate:")
-        s.keys("BSpace", "BSpace", "BSpace")
-
     def open_port(s):
         s.keys("M-c")
         s.wait_text("COM Port")

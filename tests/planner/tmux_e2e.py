@@ -154,9 +154,10 @@ def quit_planner(session):
     session.handed_back(what="after Quit")
 
 
-def started(session):
+def started(session, height=25):
+    """The menu bar on the top row and the status line on the last of a pane `height` rows."""
     return session.wait_for(lambda rows: rows[0].startswith(" Control ")
-                            and "F1 Help" in rows[24], "the menu bar and status line")
+                            and "F1 Help" in rows[height - 1], "the menu bar and status line")
 
 
 def confirm_homeworld_order(s, end_walk=False):

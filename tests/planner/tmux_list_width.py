@@ -6,15 +6,11 @@ Usage: tmux_list_width.py ZDHELP FIXTURE CASE
 """
 import sys
 
-from tmux_e2e import Session, quit_planner, run_case
+from tmux_e2e import Session, quit_planner, run_case, started
+from tmux_preview import open_preview
 
 WIDTH, HEIGHT = 120, 30
 PREVIEW_HEADING = "The orders as the output phase would type them now (unsaved changes included)"
-
-
-def started(s):
-    return s.wait_for(lambda rows: rows[0].startswith(" Control ")
-                      and "F1 Help" in rows[HEIGHT - 1], "the menu bar and status line")
 
 
 def window_edges(rows, title):
@@ -27,10 +23,8 @@ def window_edges(rows, title):
 
 def case_own_listings(zdhelp, workdir):
     with Session(zdhelp, workdir, "width", width=WIDTH, height=HEIGHT) as s:
-        started(s)
-        s.keys("M-c")
-        s.wait_text("Preview Orders")
-        s.keys("p")
+        started(s, HEIGHT)
+        open_preview(s)
         rows = s.wait_text(PREVIEW_HEADING)
         assert window_edges(rows, "Preview Orders") == (0, WIDTH - 1), "\n".join(rows)
         s.keys("Escape")

@@ -8,7 +8,7 @@ Usage: tmux_number_fields.py ZDHELP FIXTURE DBDUMP CASE
 import sys
 
 from tmux_e2e import Session, quit_planner, read_database, started, run_case
-from tmux_build_orders import open_build_orders
+from tmux_build_orders import open_build_orders, open_rate as open_rate_dialog
 from tmux_fleet_orders import field_text, open_fleet, tab_to
 
 
@@ -24,11 +24,7 @@ def rate_field(rows):
 
 
 def open_rate(s):
-    s.keys("M-p")
-    s.wait_text("Change Tax Rate")
-    s.keys("c")
-    s.wait_text("Tax Rate:")
-    s.keys("BSpace", "BSpace", "BSpace")
+    open_rate_dialog(s)
     s.wait_for(lambda r: rate_field(r) == "", "the rate field emptied")
 
 

@@ -100,29 +100,37 @@ class Screen:
 
     def start_xterm(self, command, geometry):
         self.log = os.path.join(self.tmp, "xterm-%s.log" % geometry)
-        errors = os.path.join(self.tmp, "xterm-%s.err" % geometry)
-        # Now and then, with other X servers starting and ending on the machine, xterm finds
-        # the new display shut at its start and ends before it runs anything: started again.
-        for _ in range(3):
-            with open(errors, "wb") as err:
-                self.xterm = subprocess.Popen(
+        self.launch("xterm-" + geometry,
                     ["xterm", "-ti", "vt340", "-geometry", geometry + "+0+0", "-bw", "0", "+sb",
                      "-xrm", "XTerm*internalBorder: 0", "-xrm", "XTerm*numColorRegisters: 16",
                      "-xrm", "XTerm*metaSendsEscape: true", "-l", "-lf", self.log, "-e"]
-                    + command, env=self.env, stdout=subprocess.DEVNULL, stderr=err)
+                    + command, self.env, again_if=lambda errors: b"open display" in errors)
+
+    def launch(self, name, args, env, again_if=lambda errors: True, visible=False):
+        """Starts the terminal `args` (its errors in NAME.err) and waits for its window (only
+        a shown one with `visible`). Now and then, with other X servers starting and ending
+        on the machine, a terminal finds the new display shut at its start and ends before it
+        runs anything: started again when `again_if` says so of what it wrote."""
+        errors = os.path.join(self.tmp, name + ".err")
+        search = ["search"] + (["--onlyvisible"] if visible else [])
+        for _ in range(3):
+            with open(errors, "wb") as err:
+                self.xterm = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL,
+                                              stderr=err)
             deadline = time.monotonic() + TIMEOUT
             while time.monotonic() < deadline:
-                found = self.xdotool("search", "--pid", str(self.xterm.pid), check=False)
+                found = self.xdotool(*search, "--pid", str(self.xterm.pid), check=False)
                 if found:
                     self.window = found[0]
                     return
-                if self.xterm.poll() is not None and b"open display" in open(errors, "rb").read():
-                    print("xterm could not open %s; started again" % self.env["DISPLAY"])
+                if self.xterm.poll() is not None:
                     break
                 time.sleep(0.1)
-            else:
-                break
-        raise AssertionError("no xterm window: %r" % open(errors, "rb").read()[-200:])
+            said = open(errors, "rb").read()
+            if self.xterm.poll() is None or not again_if(said):
+                raise AssertionError("no %s window: %r" % (name, said[-300:]))
+            print("%s ended at its start (%r); started again" % (name, said[-300:]))
+        raise AssertionError("%s never started" % name)
 
     def xdotool(self, *args, check=True):
         return subprocess.run(["xdotool"] + list(args), env=self.env, check=check,
