@@ -273,13 +273,8 @@ class CallMode {
   }
 
   void Reap() {
-    if (!ChildRunning()) {
-      while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
-      return;
-    }
     int st = 0;
-    if (::waitpid(child_, &st, WNOHANG) != child_) return;
-    child_ = -1;
+    if (!ChildEnded(&child_, &st)) return;
     while (screenFd_ >= 0) FromPhase();  // the rest of its screen (its end of the pipe is closed)
     if (line_.Attached()) line_.Detach();
     const std::string phase = Current().text;

@@ -259,14 +259,8 @@ class TerminalMode {
   }
 
   void Reap() {
-    if (!ChildRunning()) {
-      while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
-      return;
-    }
     int st = 0;
-    pid_t r = ::waitpid(child_, &st, WNOHANG);
-    if (r != child_) return;
-    child_ = -1;
+    if (!ChildEnded(&child_, &st)) return;
     if (line_.Attached() && ownDriver_) {  // it ended: its end of the line is closed too
       line_.Detach();
       DriverLeft();
