@@ -195,8 +195,7 @@ class CallMode {
 
   void BbsHungUp() {
     if (line_.Attached()) {
-      line_.SendNow(kNoCarrier);
-      line_.Detach();
+      line_.HangUp(kNoCarrier);
     }
     if (ChildRunning()) {
       log_.Note("The BBS hung up.");
@@ -237,13 +236,11 @@ class CallMode {
 
   void DriverAttached() {
     if (!ChildRunning() || line_.PeerPid() != child_) {  // only the script's own phase has the line
-      line_.SendNow(kLineInUse);
-      line_.Detach();
+      line_.HangUp(kLineInUse);
       return;
     }
     if (!bbs_.IsOpen()) {
-      line_.SendNow(kNoCarrier);
-      line_.Detach();
+      line_.HangUp(kNoCarrier);
       return;
     }
     line_.Send(held_);

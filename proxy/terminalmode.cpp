@@ -132,8 +132,7 @@ class TerminalMode {
 
   void BbsHungUp() {
     if (line_.Attached()) {
-      line_.SendNow(kNoCarrier);
-      line_.Detach();
+      line_.HangUp(kNoCarrier);
     }
     hungUp_ = true;
     if (!ChildRunning()) {
@@ -144,8 +143,7 @@ class TerminalMode {
 
   void DriverAttached() {
     if (hungUp_) {  // a program that reaches for the line after the BBS went finds it dead
-      line_.SendNow(kNoCarrier);
-      line_.Detach();
+      line_.HangUp(kNoCarrier);
       return;
     }
     line_.Send(held_);
