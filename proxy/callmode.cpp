@@ -195,8 +195,7 @@ class CallMode {
 
   void BbsHungUp() {
     if (line_.Attached()) {
-      line_.SendNow(kNoCarrier);
-      line_.Detach();
+      line_.HangUp(kNoCarrier);
     }
     if (ChildRunning()) {
       log_.Note("The BBS hung up.");
@@ -237,13 +236,11 @@ class CallMode {
 
   void DriverAttached() {
     if (!ChildRunning() || line_.PeerPid() != child_) {  // only the script's own phase has the line
-      line_.SendNow(kLineInUse);
-      line_.Detach();
+      line_.HangUp(kLineInUse);
       return;
     }
     if (!bbs_.IsOpen()) {
-      line_.SendNow(kNoCarrier);
-      line_.Detach();
+      line_.HangUp(kNoCarrier);
       return;
     }
     line_.Send(held_);
@@ -273,13 +270,8 @@ class CallMode {
   }
 
   void Reap() {
-    if (!ChildRunning()) {
-      while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
-      return;
-    }
     int st = 0;
-    if (::waitpid(child_, &st, WNOHANG) != child_) return;
-    child_ = -1;
+    if (!ChildEnded(&child_, &st)) return;
     while (screenFd_ >= 0) FromPhase();  // the rest of its screen (its end of the pipe is closed)
     if (line_.Attached()) line_.Detach();
     const std::string phase = Current().text;

@@ -140,4 +140,9 @@ void DriverLine::Detach() {
   waiting_.clear();
 }
 
+void DriverLine::HangUp(const std::string& lastWords) {
+  SendNow(lastWords);
+  Detach();
+}
+
 }  // namespace zdproxy

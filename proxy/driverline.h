@@ -40,12 +40,15 @@ class DriverLine {
   // first byte it is still setting its port up, which would lose what arrives: the bytes
   // wait until then.
   void Send(const std::string& bytes);
-  // The last words before the line goes: sent at once, with what was waiting.
-  void SendNow(const std::string& bytes);
   // Lets the driver go.
   void Detach();
+  // Lets the driver go after its last words (sent at once, with what was waiting).
+  void HangUp(const std::string& lastWords);
 
  private:
+  // Sends what was waiting and `bytes` at once.
+  void SendNow(const std::string& bytes);
+
   std::string dir_, socketPath_;
   int listenFd_ = -1;
   int driverFd_ = -1;

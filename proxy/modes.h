@@ -1,4 +1,4 @@
-// The gateway's two ways of serving the player, each one loop over the BBS connection, the
+// The gateway's three ways of serving the player, each one loop over the BBS connection, the
 // driver's line and the player's side. Each returns the program's exit status.
 #pragma once
 

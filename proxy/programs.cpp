@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,6 +90,16 @@ std::vector<std::string> LineEnvironment(const std::string& lineName) {
   std::vector<std::string> env;
   for (int n = 1; n <= 4; ++n) env.push_back("ZDH_COM" + std::to_string(n) + "=" + lineName);
   return env;
+}
+
+bool ChildEnded(pid_t* child, int* status) {
+  if (*child <= 0) {
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
+    return false;
+  }
+  if (::waitpid(*child, status, WNOHANG) != *child) return false;
+  *child = -1;
+  return true;
 }
 
 }  // namespace zdproxy

@@ -23,6 +23,11 @@ struct ChildStdio {
 pid_t StartProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                    std::string* error, const ChildStdio& stdio = {});
 
+// After a SIGCHLD: true when `*child` has ended, with its wait status in *status and *child
+// set to -1. With no child of ours (-1), whatever else has ended is reaped (a program
+// started from a helper's own shell).
+bool ChildEnded(pid_t* child, int* status);
+
 // The environment that gives the driver the gateway's line, whichever COM port CONFIG.ZDH names.
 std::vector<std::string> LineEnvironment(const std::string& lineName);
 

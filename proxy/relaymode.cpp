@@ -94,8 +94,7 @@ class RelayMode {
     }
     if (!open) {
       if (line_.Attached()) {
-        line_.SendNow(kNoCarrier);
-        line_.Detach();
+        line_.HangUp(kNoCarrier);
       }
       ToClient(Notice("The BBS hung up."));
       Say("the BBS hung up.");

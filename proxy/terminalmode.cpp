@@ -132,8 +132,7 @@ class TerminalMode {
 
   void BbsHungUp() {
     if (line_.Attached()) {
-      line_.SendNow(kNoCarrier);
-      line_.Detach();
+      line_.HangUp(kNoCarrier);
     }
     hungUp_ = true;
     if (!ChildRunning()) {
@@ -144,8 +143,7 @@ class TerminalMode {
 
   void DriverAttached() {
     if (hungUp_) {  // a program that reaches for the line after the BBS went finds it dead
-      line_.SendNow(kNoCarrier);
-      line_.Detach();
+      line_.HangUp(kNoCarrier);
       return;
     }
     line_.Send(held_);
@@ -259,14 +257,8 @@ class TerminalMode {
   }
 
   void Reap() {
-    if (!ChildRunning()) {
-      while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
-      return;
-    }
     int st = 0;
-    pid_t r = ::waitpid(child_, &st, WNOHANG);
-    if (r != child_) return;
-    child_ = -1;
+    if (!ChildEnded(&child_, &st)) return;
     if (line_.Attached() && ownDriver_) {  // it ended: its end of the line is closed too
       line_.Detach();
       DriverLeft();
