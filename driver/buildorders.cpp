@@ -27,9 +27,9 @@ void BuildOrders() {
     const PLANETS& planet = Planets[i];
     if (planet.Status != 1 || planet.Available <= 1) continue;
 
-    GivenOrder given{GivenOrder::Builds, PlanetSubject(planet) + ": " +
-                                             (HasBuilds(planet) ? "build " + BuildWords(planet)
-                                                                : "clear the build queue")};
+    GivenOrder given{GivenOrder::Builds,
+                     PlanetSubject(planet) + ": " +
+                         (HasBuilds(planet) ? BuildOrderWords(planet) : ClearBuildsWords())};
     given.record = i;
     NoteOrder(given);
     OpenBuildQueue(planet);

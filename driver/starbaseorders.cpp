@@ -11,8 +11,7 @@ void StarbaseOrders() {
   for (int s = 1; s <= NumStarbases; ++s) {
     std::string keys = StarbaseKeys(s);
     if (keys.empty()) continue;
-    GivenOrder given{GivenOrder::Starbase,
-                     "Starbase " + std::to_string(s) + ": " + StarbaseWords(Starbases[s])};
+    GivenOrder given{GivenOrder::Starbase, StarbaseSubject(s) + ": " + StarbaseWords(Starbases[s])};
     given.record = s;
     given.base = Starbases[s];
     NoteOrder(given);

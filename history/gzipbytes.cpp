@@ -28,25 +28,14 @@ bool GzipBytes(std::string_view in, std::string& out) {
 }
 
 bool GunzipBytes(const std::string& in, std::string& out, std::size_t limit) {
-  z_stream s{};
-  if (inflateInit2(&s, GzipWindow) != Z_OK) return false;
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  s.avail_in = static_cast<uInt>(in.size());
+  GunzipReader reader(in);
   out.clear();
   char buf[1 << 15];
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    s.next_out = reinterpret_cast<Bytef*>(buf);
-    s.avail_out = sizeof buf;
-    rc = inflate(&s, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END) break;
-    out.append(buf, sizeof buf - s.avail_out);
-    if (out.size() > limit) rc = Z_MEM_ERROR;
-    if (rc == Z_OK && s.avail_in == 0 && s.avail_out != 0) rc = Z_BUF_ERROR;  // cut short
+  while (const std::size_t n = reader.Read(buf, sizeof buf)) {
+    out.append(buf, n);
+    if (out.size() > limit) return false;
   }
-  const bool whole = rc == Z_STREAM_END && s.avail_in == 0;
-  inflateEnd(&s);
-  return whole;
+  return reader.Whole();
 }
 
 GunzipReader::GunzipReader(std::string_view packed) : s_(new z_stream{}) {
@@ -67,7 +56,10 @@ std::size_t GunzipReader::Read(char* to, std::size_t room) {
     s_->avail_out = static_cast<uInt>(room - got);
     const int rc = inflate(s_, Z_NO_FLUSH);
     got = room - s_->avail_out;
-    if (rc != Z_OK) ended_ = true;
+    if (rc != Z_OK) {
+      ended_ = true;
+      whole_ = rc == Z_STREAM_END && s_->avail_in == 0;  // Z_BUF_ERROR: cut short
+    }
   }
   return got;
 }

@@ -20,8 +20,11 @@ class GunzipReader {
   GunzipReader& operator=(const GunzipReader&) = delete;
   // Up to `room` bytes of the contents into `to`; 0 at their end, or where they are damaged.
   std::size_t Read(char* to, std::size_t room);
+  // Once Read gave 0: the stream ended whole, with nothing behind it.
+  bool Whole() const { return whole_; }
 
  private:
   z_stream_s* s_;
   bool ended_ = false;
+  bool whole_ = false;
 };

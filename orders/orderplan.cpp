@@ -138,10 +138,10 @@ class Walk {
       const std::string subject = PlanetSubject(p);
       KeyPieces clear;
       clear.Add(open + AbortBuildsKeys).Either(YesKeys, {"", std::string(YesKeys) + YesKeys}).Add(BuildsClearedKeys);
-      Add("clear", subject, subject + ": clear the build queue", clear,
+      Add("clear", subject, subject + ": " + ClearBuildsWords(), clear,
           {"\"wish to abort\" only when the world builds something"});
       if (HasBuilds(p))
-        Add("build", subject, subject + ": build " + BuildWords(p), open + BuildQueueKeys(p));
+        Add("build", subject, subject + ": " + BuildOrderWords(p), open + BuildQueueKeys(p));
     }
   }
 
@@ -178,7 +178,7 @@ class Walk {
     for (int s = 1; s <= NumStarbases && s < StarbaseSlots; ++s) {
       std::string keys = StarbaseKeys(s);
       if (keys.empty()) continue;
-      const std::string subject = "Starbase " + std::to_string(s);
+      const std::string subject = StarbaseSubject(s);
       Add("starbase", subject, subject + ": " + StarbaseWords(Starbases[s]), keys);
     }
   }

@@ -90,6 +90,12 @@ std::string StarbaseWords(const STARBASES& base) {
 
 std::string FleetSubject(const FLEETS& fleet) { return "Fleet " + std::to_string(fleet.ZDFleet); }
 
+std::string StarbaseSubject(int number) { return "Starbase " + std::to_string(number); }
+
+std::string ClearBuildsWords() { return "clear the build queue"; }
+
+std::string BuildOrderWords(const PLANETS& planet) { return "build " + BuildWords(planet); }
+
 std::string TaxWords(int newRate, int oldRate) {
   return "Tax rate: " + std::to_string(newRate) + " (now " + std::to_string(oldRate) + ")";
 }

@@ -4,12 +4,10 @@
 // ZDH_CRASH_RUNS sets the number of killed runs (default 200).
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,8 +18,7 @@
 #include <vector>
 
 #include "builder_support.h"
-
-extern char** environ;
+#include "quietchild.h"
 
 namespace {
 
@@ -54,29 +51,10 @@ std::string BigCapture(char tag, int year) {
 }
 
 // Starts the build in the current directory; its pid.
-pid_t StartBuild() {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  char program[] = ZDHINOUT_PATH;
-  char build[] = "build";
-  char* argv[] = {program, build, nullptr};
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
+pid_t StartBuild() { return zdtest::StartQuiet(ZDHINOUT_PATH, "build"); }
 
 // The exit status of a build, or -signal when it was killed.
-int Wait(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFSIGNALED(status)) return -WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
-}
+int Wait(pid_t pid) { return zdtest::EndOfChild(pid); }
 
 std::map<std::string, std::string> ReadSaved() {
   std::map<std::string, std::string> files;

@@ -4,22 +4,19 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "quietchild.h"
 #include "run.h"
 #include "scratch.h"
 #include "turnfixture.h"
-
-extern char** environ;
 
 namespace {
 
@@ -38,37 +35,11 @@ void Keep(int year, int prod) {
 }
 
 // Starts zdhinout history with `out` as its standard output; its pid.
-pid_t StartHistory(int out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out, 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  char program[] = ZDHINOUT_PATH;
-  char history[] = "history";
-  char* argv[] = {program, history, nullptr};
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
+pid_t StartHistory(int out) { return zdtest::StartQuiet(ZDHINOUT_PATH, "history", out); }
 
 // Waits up to a minute for the program's end: how it ended (-signal when killed), or 999
 // when it did not end (it is killed then).
-int EndOf(pid_t pid) {
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (Clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return 999;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (WIFSIGNALED(status)) return -WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
-}
+int EndOf(pid_t pid) { return zdtest::EndOfChild(pid, std::chrono::seconds(60)); }
 
 TEST(HistoryCommand, NeverWaitsOnAFifo) {
   zdtest::ScratchDir dir;
