@@ -1,5 +1,6 @@
 #include "callscript.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -291,8 +292,15 @@ bool ParseCallScript(const std::string& script, std::vector<CallCommand>* comman
     std::string why;
     if (!ParseLine(text, line, env, commands, &why)) *error += (error->empty() ? "" : "\n") + why;
   }
-  if (!error->empty()) return false;
-  return ResolveLabels(commands, error);
+  if (ResolveLabels(commands, error) && error->empty()) return true;
+  // The labels' faults, found at the end, in the order of the lines.
+  std::vector<std::pair<int, std::string>> wrong;
+  std::istringstream lines(*error);
+  for (std::string l; std::getline(lines, l);) wrong.emplace_back(std::atoi(l.c_str() + 5), l);
+  std::stable_sort(wrong.begin(), wrong.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  error->clear();
+  for (const auto& [n, l] : wrong) *error += (error->empty() ? "" : "\n") + l;
+  return false;
 }
 
 bool LoadCallScript(const std::string& path, std::vector<CallCommand>* commands, std::string* error) {
