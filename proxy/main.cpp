@@ -108,8 +108,9 @@ int main(int argc, char** argv) {
   for (int attempt = 1;; ++attempt) {
     auto again = [&](const std::string& why) {
       if (attempt >= tries) return false;
-      std::string text = why + "; calling again in " + std::to_string(options.redialSeconds) + " seconds (call " +
-                         std::to_string(attempt + 1) + " of " + std::to_string(tries) + ").";
+      const int w = options.redialSeconds;
+      std::string text = why + "; calling again in " + std::to_string(w) + (w == 1 ? " second" : " seconds") +
+                         " (call " + std::to_string(attempt + 1) + " of " + std::to_string(tries) + ").";
       log.Note(text);
       if (log.ApartFromStderr()) std::fprintf(stderr, "zdhproxy: %s\n", text.c_str());
       return true;
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
     if (!options.callScript.empty()) {
       const bool unattended = !isatty(0);
       log.Note("Connected to " + call + "; running the call script " + options.callScript + ".");
+      log.NewCall();
       bool phaseBegun = false;
       status = RunCallMode(script, unattended, bbs, line, signals, log, password, &phaseBegun);
       // Before the first phase nothing was done: a BBS that hung up or sent an abort text is
