@@ -9,8 +9,8 @@
 //   abort "TEXT"         from here on the text from the BBS ends the call; abort clear drops them
 //   sleep SECONDS        wait, 0.1 to 3600 seconds
 //   log "TEXT"           a line of the script's own in the call's log
-// In the quoted texts ^ and a letter (or one of @ [ \ ] _) is that control key (^M Return,
-// ^[ ESC), ^^ a caret and ^" a double quote, ${NAME} the environment variable NAME and $$ a
+// In the quoted texts ^ and a letter (or one of @ [ \ ] _ ?) is that control key (^M Return,
+// ^[ ESC, ^? DEL), ^^ a caret and ^" a double quote, ${NAME} the environment variable NAME and $$ a
 // dollar; other characters are taken in the PC's character set, as the BBS sends and reads them.
 #pragma once
 
