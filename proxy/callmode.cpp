@@ -106,6 +106,7 @@ class CallMode {
       case CallCommand::Kind::Abort:
         aborts_.push_back(&c);
         if (c.text.size() > abortLongest_) abortLongest_ = c.text.size();
+        abortSeen_.clear();  // what comes from now on
         break;
       case CallCommand::Kind::AbortClear:
         aborts_.clear();

@@ -445,7 +445,7 @@ TEST(CallScript, AnAbortTextEndsTheCallAtOnce) {
 }
 
 // A TCP relay in front of the BBS that turns away the first calls: the first with a busy
-// message that stays on the line, the others by hanging up at once.
+// message (coloured) that stays on the line, the others by hanging up at once.
 class BusyRelay {
  public:
   BusyRelay(const std::string& bbs, int turnedAway) : bbs_(bbs), turnedAway_(turnedAway) {
@@ -478,7 +478,8 @@ class BusyRelay {
       if (c < 0) continue;
       int call = ++calls_;
       if (call == 1 && turnedAway_ >= 1) {
-        const char busy[] = "\r\nAll nodes are BUSY. Call again later.\r\n";
+        // Colours between the letters: the text still comes.
+        const char busy[] = "\r\nAll nodes are \x1b[1;31mBU\x1b[0mSY. Call again later.\r\n";
         ssize_t w = write(c, busy, sizeof busy - 1);
         (void)w;
         held.push_back(c);  // the caller hangs up
