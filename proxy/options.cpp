@@ -7,7 +7,8 @@ namespace zdproxy {
 
 #define ZDH_USAGE_LINES                                                                            \
   "Usage: zdhproxy [--listen PORT [--bind ADDRESS]] [--command-key ^X]\n"                        \
-  "                [--known-hosts FILE] [--password-command CMD] [--record SCRIPT] BBS\n"          \
+  "                [--known-hosts FILE] [--password-command CMD]\n"                               \
+  "                [--record SCRIPT] BBS\n"                                                        \
   "  or:  zdhproxy --call SCRIPT [--log FILE] [--redial N[,SECONDS]]\n"                           \
   "                [--known-hosts FILE] [--password-command CMD] BBS\n"                           \
   "  or:  zdhproxy --help | --version\n"

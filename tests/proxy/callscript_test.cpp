@@ -388,7 +388,7 @@ TEST(CallScript, EveryCommandOfTheLanguageInOneTurn) {
   // A loop that never ends is ended, and named.
   zdtest::TelnetBbs again;
   ASSERT_TRUE(again.Start());
-  zdtest::WriteFile("loop.zdc", "label top\nsleep 0.1\ngoto top\n");
+  zdtest::WriteFile("loop.zdc", "label top\nsend \"^M\"\ngoto top\n");
   auto loop = CallUnattended({"--call", "loop.zdc", again.Address()});
   EXPECT_EQ(loop->Wait(120000), 10) << loop->Output();
   EXPECT_NE(loop->Output().find("[zdhproxy] line 3 (goto top): the call has jumped 100 times; the loop through label "
