@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   // An option the driver does not know; a word that is no phase is the driver's own fault.
   if (argc >= 2 && argv[1][0] == '-' && argv[1][1] != '\0')
     return UsageError("zdhinout", "unrecognized option", argv[1],
-                      "zdhinout [input | build | output | history | preview]");
+                      "zdhinout [input | build | output | history | preview | receipt]");
   int status = DriverMain(argc, argv);
   std::fflush(stdout);
   return status;

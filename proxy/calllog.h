@@ -32,6 +32,8 @@ class CallLog {
   void Watch(std::string_view secret) { secret_.Watch(secret); }
   // The BBS's last line of text so far.
   std::string LastBbsLine() const { return lastBbs_.Text(); }
+  // Another call begins: its last line is its own.
+  void NewCall() { lastBbs_ = LastLine(); }
   void Flush();
 
  private:

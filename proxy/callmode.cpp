@@ -16,6 +16,7 @@
 #include "pollset.h"
 #include "plaintext.h"
 #include "programs.h"
+#include "codepage.h"
 
 namespace zdproxy {
 
@@ -36,10 +37,12 @@ class CallMode {
       : script_(script), unattended_(unattended), bbs_(bbs), line_(line), signals_(signals), log_(log),
         password_(password) {}
 
+  bool PhaseBegun() const { return phaseBegun_; }
+
   int Run() {
     bbs_.SetWindowSize(80, 25);
     while (!done_) {
-      if (!expecting_ && !ChildRunning()) {
+      if (!expecting_ && !sleeping_ && !ChildRunning()) {
         Next();
       } else {
         Step();
@@ -95,7 +98,53 @@ class CallMode {
       case CallCommand::Kind::Phase:
         StartPhase(c.text);
         break;
+      case CallCommand::Kind::Label:
+        break;
+      case CallCommand::Kind::Goto:
+        Jump(c.target);
+        break;
+      case CallCommand::Kind::Abort:
+        aborts_.push_back(&c);
+        if (c.text.size() > abortLongest_) abortLongest_ = c.text.size();
+        abortSeen_.clear();  // what comes from now on
+        break;
+      case CallCommand::Kind::AbortClear:
+        aborts_.clear();
+        abortLongest_ = 0;
+        abortSeen_.clear();
+        break;
+      case CallCommand::Kind::Sleep:
+        sleeping_ = bbs_.IsOpen();  // a BBS gone already: the next command says so
+        sleepUntil_ = Clock::now() + std::chrono::milliseconds(c.milliseconds);
+        break;
+      case CallCommand::Kind::Log:
+        log_.Note("script, line " + std::to_string(c.line) + ": " + Readable(c.text));
+        break;
     }
+  }
+
+  // Goes on after the label at script_[target]; the call ends when it has jumped too often.
+  void Jump(int target) {
+    if (++jumps_ > kMaxJumps) {
+      return Fail(kScriptLoop, "the call has jumped " + std::to_string(kMaxJumps) + " times; the loop through label " +
+                                   script_[target].text + " (line " + std::to_string(script_[target].line) +
+                                   ") ends it");
+    }
+    pc_ = static_cast<std::size_t>(target) + 1;
+  }
+
+  // A log line's bytes as the log shows the BBS's: PC characters as UTF-8 where the locale
+  // takes it, no control characters.
+  static std::string Readable(const std::string& bytes) {
+    const bool utf8 = dosplat::HostTerminalIsUtf8();
+    std::string s;
+    for (char ch : bytes) {
+      unsigned char b = static_cast<unsigned char>(ch);
+      if (b < 0x20 || b == 0x7F) s += ' ';
+      else if (b >= 0x80 && utf8) s += dosplat::Cp437ToUtf8(b);
+      else s += ch;
+    }
+    return s;
   }
 
   void Fail(int status, const std::string& why) {
@@ -113,8 +162,10 @@ class CallMode {
     std::size_t driver = line_.Attached() ? fds.Add(line_.DriverFd()) : PollSet::kNone;
     std::size_t screen = screenFd_ >= 0 ? fds.Add(screenFd_) : PollSet::kNone;
     int timeout = -1;
-    if (expecting_) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+    if (expecting_ || sleeping_) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>((expecting_ ? deadline_ : sleepUntil_) -
+                                                                        Clock::now())
+                      .count();
       timeout = left < 0 ? 0 : static_cast<int>(left) + 1;
     }
     int ready = fds.Wait(timeout);
@@ -129,6 +180,7 @@ class CallMode {
     if (hit(driver)) FromDriver();
     if (hit(sig)) Signals();
     if (!done_ && expecting_ && Clock::now() >= deadline_) ExpectTimedOut();
+    if (sleeping_ && Clock::now() >= sleepUntil_) sleeping_ = false;
   }
 
   void Signals() {
@@ -150,6 +202,9 @@ class CallMode {
   void FromBbs() {
     std::string data;
     bool open = bbs_.Receive(&data);
+    const CallCommand* abort = data.empty() ? nullptr : AbortText(data);
+    if (abort && !ChildRunning()) log_.Bbs(data);  // the text that ends the call is in the log
+    if (abort) return Aborted(*abort);
     if (!data.empty()) {
       if (ChildRunning()) {
         if (line_.Attached()) {
@@ -178,17 +233,48 @@ class CallMode {
     if (seen_.size() > kSeenLimit) seen_.erase(0, seen_.size() - kSeenLimit);
   }
 
+  // The abort whose text the BBS's bytes complete, if any.
+  const CallCommand* AbortText(const std::string& data) {
+    if (aborts_.empty()) return nullptr;
+    abortSeen_ += abortStrip_.Feed(data);
+    const CallCommand* hit = nullptr;
+    for (const CallCommand* a : aborts_)
+      if (!hit && abortSeen_.find(a->text) != std::string::npos) hit = a;
+    if (abortSeen_.size() >= abortLongest_) abortSeen_.erase(0, abortSeen_.size() - (abortLongest_ - 1));
+    return hit;
+  }
+
+  // An abort text came: the call ends now, a running phase told as by a hang-up.
+  void Aborted(const CallCommand& abort) {
+    std::string text = "line " + std::to_string(abort.line) + " (" + DescribeCommand(abort) +
+                       "): the BBS sent it; the call ends";
+    log_.Note(text);
+    if (log_.ApartFromStderr()) std::fprintf(stderr, "zdhproxy: %s\n", text.c_str());
+    expecting_ = sleeping_ = false;
+    Finish(kAborted);
+  }
+
+  // Any of the expect's texts; the one that came first is taken, and the next expect looks on
+  // from its end.
   void Match() {
-    const std::string& text = Current().text;
-    std::size_t at = seen_.find(text);
-    if (at == std::string::npos) return;
-    seen_.erase(0, at + text.size());
+    const CallCommand& c = Current();
+    std::size_t best = std::string::npos;
+    for (const std::string& text : c.texts) {
+      std::size_t at = seen_.find(text);
+      if (at != std::string::npos && (best == std::string::npos || at + text.size() < best)) best = at + text.size();
+    }
+    if (best == std::string::npos) return;
+    seen_.erase(0, best);
     expecting_ = false;
   }
 
   void ExpectTimedOut() {
     expecting_ = false;
     const std::string waited = std::to_string(seconds_) + (seconds_ == 1 ? " second" : " seconds");
+    if (Current().target >= 0) {
+      log_.Note(Where() + ": nothing of it came in " + waited + "; going on at label " + Current().label + ".");
+      return Jump(Current().target);
+    }
     Fail(kExpectTimedOut,
          "nothing of it came in " + waited + "; the last line on the screen: \"" + log_.LastBbsLine() + "\"");
   }
@@ -201,6 +287,7 @@ class CallMode {
       log_.Note("The BBS hung up.");
       return;  // the phase ends as it does without a carrier; the call after it
     }
+    sleeping_ = false;  // the next command finds the BBS gone
     if (expecting_) HungUpWhileExpecting();
   }
 
@@ -231,6 +318,7 @@ class CallMode {
       return Fail(bbs_.IsOpen() ? kNoSetup : kBbsHungUp, error);
     }
     screenFd_ = pipeFds[0];
+    phaseBegun_ = true;
     seen_.clear();
   }
 
@@ -330,14 +418,23 @@ class CallMode {
   bool stopping_ = false, done_ = false;
   bool ordersNotTaken_ = false;
   int status_ = kQuit;
+  bool sleeping_ = false, phaseBegun_ = false;
+  Clock::time_point sleepUntil_;
+  int jumps_ = 0;
+  std::vector<const CallCommand*> aborts_;  // the abort texts in force
+  std::size_t abortLongest_ = 0;
+  EscapeStripper abortStrip_;
+  std::string abortSeen_;  // the BBS's last text, as long as an abort text less one
 };
 
 }  // namespace
 
 int RunCallMode(const std::vector<CallCommand>& script, bool unattended, BbsConnection& bbs, DriverLine& line,
-                SignalPipe& signals, CallLog& log, CallPassword& password) {
+                SignalPipe& signals, CallLog& log, CallPassword& password, bool* phaseBegun) {
   CallMode mode(script, unattended, bbs, line, signals, log, password);
-  return mode.Run();
+  int status = mode.Run();
+  if (phaseBegun) *phaseBegun = mode.PhaseBegun();
+  return status;
 }
 
 }  // namespace zdproxy

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bbsconnection.h"
+#include "callrecorder.h"
 #include "callscript.h"
 #include "calllog.h"
 #include "driverline.h"
@@ -25,9 +26,13 @@ constexpr int kStopped = 5;       // ended by a signal
 constexpr int kHostKeyRefused = 6;  // SSH: the BBS's host key is not known (and not accepted) or has changed
 constexpr int kLoginRefused = 7;    // SSH: the BBS did not let the player in (or no password could be had)
 constexpr int kExpectTimedOut = 8;  // a call script's expect saw nothing of its text in time
+constexpr int kAborted = 9;         // a call script's abort text came from the BBS
+constexpr int kScriptLoop = 10;     // a call script jumped too often
 
-// Terminal mode: this terminal shows the BBS; the command key opens the helper's menu.
-int RunTerminalMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals);
+// Terminal mode: this terminal shows the BBS; the command key opens the helper's menu. The
+// call's script is written with `recorder` when there is one.
+int RunTerminalMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals,
+                    CallRecorder* recorder = nullptr);
 
 // Relay mode: the player's own BBS client connects to `listenFd`.
 int RunRelayMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals,
@@ -35,9 +40,10 @@ int RunRelayMode(const Options& options, BbsConnection& bbs, DriverLine& line, S
 
 // Call mode: the script types; its phases run with nobody at the keyboard when `unattended`.
 // Returns 0 when the script ran to its end.
-// `password` gives the script's `password` line the call's password.
+// `password` gives the script's `password` line the call's password. *phaseBegun (when given)
+// says whether a phase was started.
 int RunCallMode(const std::vector<CallCommand>& script, bool unattended, BbsConnection& bbs, DriverLine& line,
-                SignalPipe& signals, CallLog& log, CallPassword& password);
+                SignalPipe& signals, CallLog& log, CallPassword& password, bool* phaseBegun = nullptr);
 
 // The gateway's own notices, as a line of their own in the BBS's screen.
 std::string Notice(const std::string& text);

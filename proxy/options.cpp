@@ -7,9 +7,10 @@ namespace zdproxy {
 
 #define ZDH_USAGE_LINES                                                                            \
   "Usage: zdhproxy [--listen PORT [--bind ADDRESS]] [--command-key ^X]\n"                        \
+  "                [--known-hosts FILE] [--password-command CMD]\n"                               \
+  "                [--record SCRIPT] BBS\n"                                                        \
+  "  or:  zdhproxy --call SCRIPT [--log FILE] [--redial N[,SECONDS]]\n"                           \
   "                [--known-hosts FILE] [--password-command CMD] BBS\n"                           \
-  "  or:  zdhproxy --call SCRIPT [--log FILE] [--known-hosts FILE]\n"                              \
-  "                [--password-command CMD] BBS\n"                                                  \
   "  or:  zdhproxy --help | --version\n"
 
 const char* const kUsageLines = ZDH_USAGE_LINES;
@@ -31,11 +32,20 @@ const char* const kUsage =
     "                      it can use your BBS connection)\n"
     "  --command-key ^X    the command key: ^ and a letter, or one of @[\\]^_\n"
     "  --call SCRIPT       call, run the call script and hang up at its end: its\n"
-    "                      lines timeout SECONDS, expect \"TEXT\", send \"TEXT\",\n"
-    "                      password, phase input|output (# a comment; ^M Return,\n"
-    "                      ^[ ESC, ^^ a caret); without a terminal nobody is needed\n"
+    "                      lines timeout SECONDS, expect \"TEXT\" [or \"TEXT\"...]\n"
+    "                      [else LABEL], send \"TEXT\", password, phase input|output,\n"
+    "                      label NAME, goto NAME, abort \"TEXT\", abort clear, sleep\n"
+    "                      SECONDS, log \"TEXT\" (# a comment; ^M Return, ^[ ESC, ^^ a\n"
+    "                      caret, ${NAME} the environment's NAME, $$ a dollar);\n"
+    "                      without a terminal nobody is needed\n"
     "  --log FILE          call mode: what the BBS and the phases show, as plain\n"
     "                      text, appended to FILE instead of standard output\n"
+    "  --redial N[,SECONDS]\n"
+    "                      call mode: when the BBS cannot be reached, or hangs up\n"
+    "                      or sends an abort text before the first phase, call\n"
+    "                      again up to N more times, SECONDS apart (default 60)\n"
+    "  --record SCRIPT     terminal mode: write the call script of this call as you\n"
+    "                      go (a new file, mode 0600; your password never in it)\n"
     "  --known-hosts FILE  SSH: the host keys checked and added to (default\n"
     "                      $HOME/.ssh/known_hosts)\n"
     "  --password-command CMD\n"
@@ -62,6 +72,8 @@ const char* const kUsage =
     "  6  SSH: the BBS's host key is unknown and was not accepted, or has changed\n"
     "  7  SSH: the login was refused, or no password could be had\n"
     "  8  a call script's expect timed out\n"
+    "  9  a call script's abort text came from the BBS\n"
+    "  10 a call script jumped more than 100 times (a loop)\n"
     "  a phase's own status when a call script's phase failed\n";
 
 #undef ZDH_USAGE_LINES
@@ -89,6 +101,22 @@ bool ParseKey(const std::string& text, unsigned char& key) {
   if (c < '@' || c > '_') return false;
   key = static_cast<unsigned char>(c & 0x1F);
   return key != 0x1B && key != 0x0D && key != 0;  // ESC, Return and NUL are needed as themselves
+}
+
+// N[,SECONDS]
+bool ParseRedial(const std::string& text, Options& o) {
+  std::size_t comma = text.find(',');
+  auto number = [](const std::string& t, long low, long high, int& out) {
+    if (t.empty() || t.size() > 4) return false;
+    for (char c : t)
+      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    long v = std::strtol(t.c_str(), nullptr, 10);
+    if (v < low || v > high) return false;
+    out = static_cast<int>(v);
+    return true;
+  };
+  if (!number(text.substr(0, comma), 1, 99, o.redialTries)) return false;
+  return comma == std::string::npos || number(text.substr(comma + 1), 0, 3600, o.redialSeconds);
 }
 
 bool SplitHost(const std::string& target, Options& o, std::string* error) {
@@ -213,6 +241,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
         *error = "--call needs a script";
         return false;
       }
+    } else if (a == "--redial") {
+      if (!value(v)) return false;
+      if (!ParseRedial(v, o)) {
+        *error = "--redial takes N[,SECONDS]: 1 to 99 more calls, 0 to 3600 seconds apart, not " + v;
+        return false;
+      }
+    } else if (a == "--record") {
+      if (!value(o.recordPath)) return false;
+      if (o.recordPath.empty()) {
+        *error = "--record needs a file";
+        return false;
+      }
     } else if (a == "--log") {
       if (!value(o.logPath)) return false;
       if (o.logPath.empty()) {
@@ -250,6 +290,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
   if (o.help || o.version) return true;
   if (!o.callScript.empty() && o.listenPort >= 0) {
     *error = "--call and --listen: the script or your own client, not both";
+    return false;
+  }
+  if (o.redialTries > 0 && o.callScript.empty()) {
+    *error = "--redial goes with --call";
+    return false;
+  }
+  if (!o.recordPath.empty() && (!o.callScript.empty() || o.listenPort >= 0)) {
+    *error = "--record goes with a call from this terminal, not with --call or --listen";
     return false;
   }
   if (!o.logPath.empty() && o.callScript.empty()) {

@@ -19,6 +19,9 @@ struct Options {
   unsigned char commandKey = 0x1D;       // Ctrl-]
   std::string callScript;                // call mode: the script that runs the call
   std::string logPath;                   // call mode: the log instead of standard output
+  int redialTries = 0;                   // call mode: more calls when the BBS is busy or away
+  int redialSeconds = 60;                // between them
+  std::string recordPath;                // terminal mode: the call script written as the player goes
   bool help = false, version = false;
 };
 

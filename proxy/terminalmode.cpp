@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "callrecorder.h"
 #include "codepage.h"
 #include "keymap.h"
 #include "modes.h"
@@ -46,9 +47,9 @@ void WriteOut(const std::string& bytes) {
 
 class TerminalMode {
  public:
-  TerminalMode(const Options& o, BbsConnection& bbs, DriverLine& line, SignalPipe& signals)
+  TerminalMode(const Options& o, BbsConnection& bbs, DriverLine& line, SignalPipe& signals, CallRecorder* recorder)
       : options_(o), bbs_(bbs), line_(line), signals_(signals), screen_(dosplat::HostTerminalIsUtf8()),
-        keys_(dosplat::HostTerminalIsUtf8()) {}
+        keys_(dosplat::HostTerminalIsUtf8()), recorder_(recorder) {}
 
   int Run() {
     int columns, rows;
@@ -63,6 +64,7 @@ class TerminalMode {
     WriteOut("[zdhproxy] A helper started in another terminal reaches the line with:\r\nexport ZDH_COM2=" +
              line_.Name() + "\r\n");
     while (!done_) Step();
+    if (recorder_) recorder_->End();
     terminal_.Restore();
     return status_;
   }
@@ -119,6 +121,7 @@ class TerminalMode {
     std::string data;
     bool open = bbs_.Receive(&data);
     if (!data.empty()) {
+      if (recorder_) recorder_->Bbs(data);
       if (line_.Attached()) line_.Send(data);
       if (!ChildRunning()) {
         WriteOut(screen_.Feed(data));
@@ -156,14 +159,17 @@ class TerminalMode {
   void FromDriver() {
     std::string data;
     bool open = line_.Receive(&data);
-    if (!data.empty()) bbs_.Send(data);
+    if (!data.empty()) {
+      bbs_.Send(data);
+      if (recorder_) recorder_->DriverTyped();
+    }
     if (!open) DriverLeft();
   }
 
   void DriverLeft() {
     if (!ownDriver_ && !ChildRunning()) {  // a helper started elsewhere let go: the held keys follow
       WriteOut(Notice("The helper is done; your keys go to the BBS again."));
-      if (!heldKeys_.empty()) bbs_.Send(heldKeys_);
+      if (!heldKeys_.empty()) SendToBbs(heldKeys_);
     }
     heldKeys_.clear();
     ownDriver_ = false;
@@ -203,7 +209,12 @@ class TerminalMode {
       if (heldKeys_.size() + bytes.size() <= kHeldKeysLimit) heldKeys_ += bytes;
       return;
     }
+    SendToBbs(bytes);
+  }
+
+  void SendToBbs(const std::string& bytes) {
     bbs_.Send(bytes);
+    if (recorder_) recorder_->Keys(bytes);
   }
 
   void Choose(unsigned char c) {
@@ -234,6 +245,7 @@ class TerminalMode {
       return;
     }
     Start("zdhinout", {phase});
+    if (recorder_ && ChildRunning()) recorder_->Phase(phase);
   }
 
   // Every program gets the line: a phase run from the planner's DOS shell reaches it too.
@@ -292,6 +304,7 @@ class TerminalMode {
   PlayerTerminal terminal_;
   ScreenFilter screen_;
   KeyTranslator keys_;
+  CallRecorder* recorder_;  // --record's, or null
   pid_t child_ = -1;
   std::string childName_;
   std::string held_;      // BBS text for the helper program that is still starting
@@ -303,8 +316,9 @@ class TerminalMode {
 
 }  // namespace
 
-int RunTerminalMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals) {
-  TerminalMode mode(options, bbs, line, signals);
+int RunTerminalMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals,
+                    CallRecorder* recorder) {
+  TerminalMode mode(options, bbs, line, signals, recorder);
   return mode.Run();
 }
 

@@ -169,6 +169,7 @@ WRONG_COMMAND_LINES = {
                ["--", "extra"], ["--no-mouse", "--bogus"]],
     "zdsim": [["--bogus"], ["new"], ["new", "g.zds", "--bogus"], ["dump"]],
 }
+ZDHINOUT_COMMANDS = ("input", "build", "output", "history", "preview", "receipt")
 # zdhinout's 2 is the receipt's "an order was not taken".
 USAGE_STATUS = {"zdhinout": 4, "zdhelp": 2, "zdsim": 2}
 
@@ -184,6 +185,10 @@ def case_wrong_command_line(args):
             assert len(lines) >= 2 and lines[0].startswith(args.usage_name) and ": " in lines[0], \
                 (argv, err)
             assert lines[1].startswith("Usage: %s" % args.usage_name), (argv, err)
+            if args.usage_name == "zdhinout" and argv[0].startswith("-"):
+                # An unknown option: the usage line names every command.
+                missing = [c for c in ZDHINOUT_COMMANDS if c not in re.findall(r"[a-z]+", lines[1])]
+                assert not missing, (argv, missing, lines[1])
             assert out == "" and run.screen == b"", (argv, out, run.screen)
             assert run.after == run.before, "%s: the terminal's modes changed" % argv
             assert os.listdir(workdir) == [], "%s left files: %s" % (argv, os.listdir(workdir))

@@ -1,16 +1,23 @@
 // zdhproxy --call end to end, with nobody at the keyboard (its own session, standard input from
 // /dev/null, no display): a whole turn by call scripts against zdsim's own telnet BBS and
-// against GNU inetutils telnetd in front of zdsim, an expect that never comes, and a phase
-// whose wait never sees its prompt.
+// against GNU inetutils telnetd in front of zdsim, an expect that never comes, a phase whose
+// wait never sees its prompt, the script's second ways and abort texts, and calling again
+// through a relay that hangs up.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "errorexit_throws.h"
@@ -34,13 +41,15 @@ constexpr const char* kSocat = "/usr/bin/socat";
 void WriteConfig() { zdtest::WriteFile("CONFIG.ZDH", "1 2 0 3000 0 3000"); }
 
 // zdhproxy as cron runs it: a session of its own, no terminal, no display.
-std::unique_ptr<Child> CallUnattended(const std::vector<std::string>& args) {
+std::unique_ptr<Child> CallUnattended(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
   auto c = std::make_unique<Child>();
   std::vector<std::string> argv = {"/bin/sh", "-c",
                                    "unset DISPLAY WAYLAND_DISPLAY; exec setsid \"$0\" \"$@\" </dev/null",
                                    SimGame::Bin("zdhproxy")};
   argv.insert(argv.end(), args.begin(), args.end());
-  c->Start(argv, "", {"LC_ALL=C.UTF-8"});
+  std::vector<std::string> all = {"LC_ALL=C.UTF-8"};
+  all.insert(all.end(), env.begin(), env.end());
+  c->Start(argv, "", all);
   return c;
 }
 
@@ -326,6 +335,277 @@ TEST(CallScript, APhaseWaitThatNeverSeesItsPromptEndsThePhaseAfterTheTimeout) {
   for (const zdtest::DumpRecord& f : game.Dump("fleet"))
     joined |= f.Int("n") == fleet && f.Int("mission") == 13 && f.Int("join") == other;
   EXPECT_TRUE(joined) << SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds");
+}
+
+// One script with every command of the language: alternatives, a second way when a text does
+// not come, labels, abort texts dropped again, a pause, the script's own log lines and the
+// account from the environment; it logs in and runs the input phase.
+TEST(CallScript, EveryCommandOfTheLanguageInOneTurn) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  zdtest::WriteFile("input.zdc",
+                    "abort \"NO CARRIER\" # a modem's words: the call is over\n"
+                    "abort \"Invalid password\"\n"
+                    "log \"calling as ${ZD_USER} for $$0\"\n"
+                    "timeout 1\n"
+                    "expect \"Login:\" else name   # this BBS asks for a name\n"
+                    "log \"never here\"\n"
+                    "label name\n"
+                    "timeout 60\n"
+                    "expect \"Name:\" or \"Enter your name:\"\n"
+                    "send \"${ZD_USER}^M\"\n"
+                    "expect \"Password:\"\n"
+                    "send \"pw^M\"\n"
+                    "expect \"Command:\"\n"
+                    "abort clear\n"
+                    "goto door\n"
+                    "label nudge\n"
+                    "send \"^M\"\n"
+                    "label door\n"
+                    "sleep 0.3\n"
+                    "send \"D^M\"\n"
+                    "expect \"Hit ENTER to begin.\"\n"
+                    "phase input\n"
+                    "expect \"Command:\"\n"
+                    "send \"G^M\"\n"
+                    "log \"done\"\n");
+  auto in = CallUnattended({"--call", "input.zdc", "--log", "call.log", bbs.Address()}, {"ZD_USER=Bob"});
+  ASSERT_EQ(in->Wait(300000), 0) << in->Output() << ReadFile("call.log");
+  zdtest::ExpectDatabaseHoldsTheGame(game);
+  const std::string log = ReadFile("call.log");
+  for (const char* line : {"[zdhproxy] script, line 3: calling as Bob for $0\n",
+                           "[zdhproxy] line 5 (expect \"Login:\" else name): nothing of it came in 1 second; going on "
+                           "at label name.\n",
+                           "Welcome aboard, Bob.", "[zdhproxy] The input phase ended (status 0).",
+                           "[zdhproxy] script, line 25: done\n", "[zdhproxy] The call script ran to its end."})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  EXPECT_EQ(log.find("never here"), std::string::npos) << log;
+  EXPECT_EQ(game.Received().rfind("Bob\r**\rD\r", 0), 0u) << "the nudge was jumped over: " << game.Received();
+
+  // A loop that never ends is ended, and named.
+  zdtest::TelnetBbs again;
+  ASSERT_TRUE(again.Start());
+  zdtest::WriteFile("loop.zdc", "label top\nsend \"^M\"\ngoto top\n");
+  auto loop = CallUnattended({"--call", "loop.zdc", again.Address()});
+  EXPECT_EQ(loop->Wait(120000), 10) << loop->Output();
+  EXPECT_NE(loop->Output().find("[zdhproxy] line 3 (goto top): the call has jumped 100 times; the loop through label "
+                                "top (line 1) ends it"),
+            std::string::npos)
+      << loop->Output();
+}
+
+// An abort text ends the call at once, the expect's long timeout notwithstanding; in a phase,
+// the phase is ended as by a hang-up, its files closed, before the call is.
+TEST(CallScript, AnAbortTextEndsTheCallAtOnce) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  zdtest::WriteFile("call.zdc",
+                    "timeout 600\n"
+                    "expect \"Enter your name:\"\n"
+                    "abort \"aboard, Bob\"\n"
+                    "send \"Bob^M\"\n"
+                    "expect \"Password:\"\n"
+                    "send \"pw^M\"\n"
+                    "expect \"Welcome to the moon\"   # never said\n");
+  auto start = std::chrono::steady_clock::now();
+  auto call = CallUnattended({"--call", "call.zdc", "--log", "call.log", bbs.Address()});
+  EXPECT_EQ(call->Wait(120000), 9) << call->Output() << ReadFile("call.log");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  std::string log = ReadFile("call.log");
+  EXPECT_NE(log.find("Welcome aboard, Bob."), std::string::npos) << "the text is in the log\n" << log;
+  EXPECT_NE(log.find("[zdhproxy] line 3 (abort \"aboard, Bob\"): the BBS sent it; the call ends\n[zdhproxy] Hung up."),
+            std::string::npos)
+      << log;
+  EXPECT_NE(call->Output().find("zdhproxy: line 3 (abort \"aboard, Bob\"): the BBS sent it"), std::string::npos)
+      << call->Output();
+  EXPECT_EQ(bbs.End(), 4);  // the BBS saw the line close
+
+  // In the input phase: the game's main menu.
+  zdtest::TelnetBbs second;
+  ASSERT_TRUE(second.Start());
+  zdtest::WriteFile("phase.zdc", zdtest::TurnScript("input", 600) + "");
+  std::string script = ReadFile("phase.zdc");
+  script.insert(script.find("phase input"), "abort \"MAIN COMMAND\"\n");
+  zdtest::WriteFile("phase.zdc", script);
+  start = std::chrono::steady_clock::now();
+  auto phase = CallUnattended({"--call", "phase.zdc", "--log", "phase.log", second.Address()});
+  EXPECT_EQ(phase->Wait(120000), 9) << phase->Output() << ReadFile("phase.log");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  log = ReadFile("phase.log");
+  EXPECT_NE(log.find("[zdhproxy] Running the input phase"), std::string::npos) << log;
+  EXPECT_NE(log.find("(abort \"MAIN COMMAND\"): the BBS sent it; the call ends"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ran to its end"), std::string::npos) << log;
+  EXPECT_EQ(second.End(), 4);
+}
+
+// A TCP relay in front of the BBS that turns away the first calls: the first with a busy
+// message (coloured) that stays on the line, the others by hanging up at once.
+class BusyRelay {
+ public:
+  BusyRelay(const std::string& bbs, int turnedAway) : bbs_(bbs), turnedAway_(turnedAway) {
+    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(listen_, 8);
+    socklen_t n = sizeof a;
+    getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &n);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~BusyRelay() {
+    stop_ = true;
+    thread_.join();
+    close(listen_);
+  }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  int Calls() const { return calls_; }
+
+ private:
+  void Serve() {
+    std::vector<int> held;
+    while (!stop_) {
+      pollfd p{listen_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      int c = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (c < 0) continue;
+      int call = ++calls_;
+      if (call == 1 && turnedAway_ >= 1) {
+        // Colours between the letters: the text still comes.
+        const char busy[] = "\r\nAll nodes are \x1b[1;31mBU\x1b[0mSY. Call again later.\r\n";
+        ssize_t w = write(c, busy, sizeof busy - 1);
+        (void)w;
+        held.push_back(c);  // the caller hangs up
+      } else if (call <= turnedAway_) {
+        close(c);
+      } else {
+        Pump(c);
+      }
+    }
+    for (int c : held) close(c);
+  }
+
+  void Pump(int caller) {
+    std::string host = bbs_.substr(0, bbs_.find(':'));
+    int bbs = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(std::stoi(bbs_.substr(bbs_.find(':') + 1))));
+    inet_pton(AF_INET, host.c_str(), &a.sin_addr);
+    if (connect(bbs, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+      for (bool open = true; open && !stop_;) {
+        pollfd p[2] = {{caller, POLLIN, 0}, {bbs, POLLIN, 0}};
+        if (poll(p, 2, 100) <= 0) continue;
+        for (int k = 0; k < 2 && open; ++k) {
+          if (!(p[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+          char buf[4096];
+          ssize_t n = read(p[k].fd, buf, sizeof buf);
+          if (n <= 0 || write(p[1 - k].fd, buf, static_cast<std::size_t>(n)) != n) open = false;
+        }
+      }
+    }
+    close(bbs);
+    close(caller);
+  }
+
+  std::string bbs_;
+  int turnedAway_;
+  int listen_ = -1, port_ = 0;
+  std::atomic<int> calls_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST(CallScript, ABusyBbsIsCalledAgainUntilItAnswers) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  BusyRelay relay(bbs.Address(), 2);
+  std::string script = zdtest::TurnScript("input");
+  zdtest::WriteFile("input.zdc", "abort \"BUSY\"\n" + script);
+  auto in = CallUnattended({"--call", "input.zdc", "--log", "call.log", "--redial", "3,1", relay.Address()});
+  ASSERT_EQ(in->Wait(300000), 0) << in->Output() << ReadFile("call.log");
+  EXPECT_EQ(relay.Calls(), 3);
+  zdtest::ExpectDatabaseHoldsTheGame(game);
+  const std::string log = ReadFile("call.log");
+  for (const char* line :
+       {"[zdhproxy] line 1 (abort \"BUSY\"): the BBS sent it; the call ends\n[zdhproxy] Hung up.\n[zdhproxy] An "
+        "abort text came before the first phase; calling again in 1 second (call 2 of 4).\n",
+        "[zdhproxy] line 4 (expect \"Enter your name:\"): the BBS hung up; the last line on the screen: \"\"\n"
+        "[zdhproxy] The BBS hung up before the first phase; calling again in 1 second (call 3 of 4).\n",
+        "[zdhproxy] The input phase ended (status 0)."})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+
+  // Every call turned away: the status is the last call's.
+  BusyRelay never(bbs.Address(), 100);
+  auto none = CallUnattended({"--call", "input.zdc", "--redial", "2,0", never.Address()});
+  EXPECT_EQ(none->Wait(120000), 4) << none->Output();
+  EXPECT_EQ(never.Calls(), 3);
+  EXPECT_NE(none->Output().find("calling again in 0 seconds (call 3 of 3)."), std::string::npos) << none->Output();
+  EXPECT_EQ(none->Output().find("(call 4 of"), std::string::npos) << none->Output();
+
+  // Nobody there at all: the same, with the status of a BBS that cannot be reached.
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  close(s);  // a port nobody listens on
+  auto away = CallUnattended({"--call", "input.zdc", "--redial", "1,0", "127.0.0.1:" + std::to_string(ntohs(a.sin_port))});
+  EXPECT_EQ(away->Wait(120000), 1) << away->Output();
+  EXPECT_NE(away->Output().find("The BBS could not be reached; calling again in 0 seconds (call 2 of 2)."),
+            std::string::npos)
+      << away->Output();
+}
+
+// After a phase has begun there is no calling again: a rerun is the player's choice.
+TEST(CallScript, NoCallAgainOnceAPhaseHasBegun) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  BusyRelay relay(bbs.Address(), 0);
+  zdtest::WriteFile("input.zdc", zdtest::TurnScript("input") + "expect \"NO CARRIER\"   # the BBS hangs up first\n");
+  auto in = CallUnattended({"--call", "input.zdc", "--redial", "2,0", relay.Address()});
+  EXPECT_EQ(in->Wait(300000), 4) << in->Output();
+  EXPECT_EQ(relay.Calls(), 1);
+  EXPECT_NE(in->Output().find("[zdhproxy] The input phase ended (status 0)."), std::string::npos) << in->Output();
+  EXPECT_EQ(in->Output().find("calling again"), std::string::npos) << in->Output();
+}
+
+TEST(CallScript, AWrongScriptIsRefusedBeforeAnythingIsDialled) {
+  zdtest::ScratchDir dir;
+  zdtest::WriteFile("bad.zdc",
+                    "timeout 60\n"
+                    "expect \"Login:\" else nowhere\n"
+                    "send \"${ZD_SURELY_UNSET}^M\"\n"
+                    "dial \"555-1234\"\n");
+  BusyRelay relay("127.0.0.1:1", 100);
+  auto call = CallUnattended({"--call", "bad.zdc", relay.Address()});
+  EXPECT_EQ(call->Wait(60000), 2) << call->Output();
+  EXPECT_EQ(relay.Calls(), 0) << "nothing dialled";
+  const std::string out = call->Output();
+  for (const char* line : {"zdhproxy: bad.zdc: line 2: no label nowhere in the script\n",
+                           "zdhproxy: bad.zdc: line 3: the environment variable ZD_SURELY_UNSET is not set\n",
+                           "zdhproxy: bad.zdc: line 4: unknown command dial"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  auto missing = CallUnattended({"--call", "x.zdc", relay.Address()});
+  EXPECT_EQ(missing->Wait(60000), 2) << missing->Output();
+  EXPECT_NE(missing->Output().find("zdhproxy: cannot read the call script x.zdc (No such file or directory)\n"),
+            std::string::npos)
+      << missing->Output();
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "callrecorder.h"
 #include "calllog.h"
 #include "callscript.h"
 #include "options.h"
@@ -104,7 +107,212 @@ TEST(CallScript, WrongLinesAreNamed) {
   std::vector<CallCommand> c;
   std::string error;
   EXPECT_FALSE(LoadCallScript("/nonexistent/call.zdc", &c, &error));
-  EXPECT_NE(error.find("/nonexistent/call.zdc"), std::string::npos) << error;
+  EXPECT_EQ(error, "cannot read the call script /nonexistent/call.zdc (No such file or directory)");
+}
+
+const char* FakeEnvironment(const std::string& name) {
+  if (name == "BBS_USER") return "Bob";
+  if (name == "ZD_NAME") return "Z\u00e9phran";  // é: 0x82 in the PC's character set
+  if (name == "EURO") return "\u20ac";
+  return nullptr;
+}
+
+TEST(CallScript, TheNewCommands) {
+  std::vector<CallCommand> c;
+  std::string error;
+  ASSERT_TRUE(ParseCallScript("abort \"NO CARRIER\"           # ends the call at once\n"
+                              "abort \"BUSY\"\n"
+                              "label start\n"
+                              "expect \"Login:\" or \"Name:\" else nudge\n"
+                              "send \"${BBS_USER}^M\"\n"
+                              "sleep 0.5\n"
+                              "log \"logged in as ${BBS_USER}, $$5 or $ alone\"\n"
+                              "abort clear\n"
+                              "goto done\n"
+                              "label nudge\n"
+                              "send \"^M\" \n"
+                              "sleep 2\n"
+                              "goto start\n"
+                              "label done   # the end\n"
+                              "send \"${ZD_NAME}\"\n",
+                              &c, &error, FakeEnvironment))
+      << error;
+  ASSERT_EQ(c.size(), 15u);
+  EXPECT_EQ(c[0].kind, Kind::Abort);
+  EXPECT_EQ(c[0].text, "NO CARRIER");
+  EXPECT_EQ(c[2].kind, Kind::Label);
+  EXPECT_EQ(c[2].text, "start");
+  EXPECT_EQ(c[3].kind, Kind::Expect);
+  EXPECT_EQ(c[3].texts, (std::vector<std::string>{"Login:", "Name:"}));
+  EXPECT_EQ(c[3].label, "nudge");
+  EXPECT_EQ(c[3].target, 9);
+  EXPECT_EQ(DescribeCommand(c[3]), "expect \"Login:\" or \"Name:\" else nudge");
+  EXPECT_EQ(c[4].text, "Bob\r");
+  EXPECT_EQ(c[5].kind, Kind::Sleep);
+  EXPECT_EQ(c[5].milliseconds, 500);
+  EXPECT_EQ(DescribeCommand(c[5]), "sleep 0.5");
+  EXPECT_EQ(c[6].kind, Kind::Log);
+  EXPECT_EQ(c[6].text, "logged in as Bob, $5 or $ alone");
+  EXPECT_EQ(c[7].kind, Kind::AbortClear);
+  EXPECT_EQ(c[8].kind, Kind::Goto);
+  EXPECT_EQ(c[8].target, 13);
+  EXPECT_EQ(c[11].milliseconds, 2000);
+  EXPECT_EQ(c[12].target, 2);
+  EXPECT_EQ(c[14].text, "Z\x82phran");
+  // A single expect is as before.
+  ASSERT_TRUE(ParseCallScript("expect \"Login:\"", &c, &error)) << error;
+  EXPECT_EQ(c[0].texts, std::vector<std::string>{"Login:"});
+  EXPECT_EQ(c[0].target, -1);
+}
+
+// Every wrong line of a script is named, each with its line number, before anything is dialled.
+TEST(CallScript, EveryWrongLineOfTheNewCommandsIsNamed) {
+  struct Case {
+    std::string line, error;
+  } cases[] = {
+      {"expect \"A\" or", "the text goes in double quotes"},
+      {"expect \"A\" or \"\"", "expect needs a text"},
+      {"expect \"A\" \"B\"", "more after the text"},
+      {"expect \"A\" else", "else takes a label's name"},
+      {"expect \"A\" else nowhere", "no label nowhere in the script"},
+      {"expect \"A\" else x y", "more after the text"},
+      {"label", "label takes a name"},
+      {"label a b", "more after the name"},
+      {"label x", "label x is there already, on line 1"},
+      {"goto", "goto takes a name"},
+      {"goto elsewhere", "no label elsewhere in the script"},
+      {"abort", "the text goes in double quotes"},
+      {"abort \"\"", "abort needs a text (or clear)"},
+      {"abort clear now", "more after the text"},
+      {"sleep", "sleep takes seconds, 0.1 to 3600"},
+      {"sleep 0.05", "sleep takes seconds, 0.1 to 3600"},
+      {"sleep 3601", "sleep takes seconds, 0.1 to 3600"},
+      {"sleep 1.", "sleep takes seconds, 0.1 to 3600"},
+      {"sleep -1", "sleep takes seconds, 0.1 to 3600"},
+      {"sleep 1 2", "more after the seconds"},
+      {"log", "the text goes in double quotes"},
+      {"log \"\"", "log needs a text"},
+      {"send \"${NOT_SET_ANYWHERE}\"", "the environment variable NOT_SET_ANYWHERE is not set"},
+      {"send \"${EURO}\"", "the environment variable EURO holds a character the PC's character set does not have"},
+      {"send \"${}\"", "${ takes a variable's name and }"},
+      {"send \"${BBS USER}\"", "${ takes a variable's name and }"},
+      {"send \"${BBS_USER\"", "${ takes a variable's name and }"},
+      {"wait 5", "unknown command wait"},
+  };
+  // One script of all of them after a good first line: each is named with its own line.
+  std::string script = "label x\n";
+  for (const Case& k : cases) script += k.line + "\n";
+  std::vector<CallCommand> c;
+  std::string error;
+  EXPECT_FALSE(ParseCallScript(script, &c, &error, FakeEnvironment));
+  std::vector<std::string> lines;
+  std::istringstream in(error);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), std::size(cases)) << error;
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    std::string want = "line " + std::to_string(k + 2) + ": " + cases[k].error;
+    EXPECT_EQ(lines[k].rfind(want, 0), 0u) << want << "\n" << error;
+  }
+
+  zdtest::ScratchDir dir;
+  zdtest::WriteFile("bad.zdc", "expect \"A\"\nsned \"B\"\ngoto nowhere\n");
+  EXPECT_FALSE(LoadCallScript("bad.zdc", &c, &error));
+  EXPECT_EQ(error,
+            "bad.zdc: line 2: unknown command sned (timeout, expect, send, password, phase, label, goto, abort, sleep "
+            "or log)\nbad.zdc: line 3: no label nowhere in the script");
+}
+
+TEST(CallScript, QuotedTextsReadBackAsTheyWereWritten) {
+  const std::string bytes = std::string("a^b\"c$d{e}\r\x1b\x7f\x82\xcd", 15);
+  std::vector<CallCommand> c;
+  std::string error;
+  ASSERT_TRUE(ParseCallScript("send " + QuoteText(bytes), &c, &error)) << QuoteText(bytes) << error;
+  EXPECT_EQ(c[0].text, bytes);
+  EXPECT_EQ(QuoteText(bytes), "\"a^^b^\"c$$d{e}^M^[^?\u00e9\u2550\"");
+}
+
+TEST(CallRecorder, ThePromptIsTheEndOfTheLastLineInWholeWords) {
+  struct Case {
+    std::string shown, prompt;
+  } cases[] = {
+      {"Welcome\r\n\r\nEnter your name: ", "Enter your name:"},
+      {"Command: \r\n\r\n  \r\n", "Command:"},
+      {"Main menu:  D) Zephran Dominion door   G) Goodbye", "Dominion door   G) Goodbye"},
+      {"Please enter the name you are known by here: ", "name you are known by here:"},
+      {"Abcdefghijklmnopqrstuvwxyzabcdefghijklmnop", "mnopqrstuvwxyzabcdefghijklmnop"},
+      {"\r\n\a", ""},
+      {"", ""},
+  };
+  for (const Case& k : cases) EXPECT_EQ(CallRecorder::Prompt(k.shown), k.prompt) << k.shown;
+}
+
+// A call as the gateway sees it: the BBS's text and the player's keys, the password echoed as
+// stars or not at all, keys typed ahead of their echo, a phase from the command key.
+TEST(CallRecorder, ACallMadeByHandBecomesItsScript) {
+  zdtest::ScratchDir dir;
+  const std::string secret = "s3cr3t!";
+  {
+    CallRecorder r;
+    std::string error;
+    ASSERT_TRUE(r.Open("call.zdc", "bbs.example.org:23", &error)) << error;
+    struct stat st{};
+    ASSERT_EQ(stat("call.zdc", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    r.Bbs("\x1b[2J\x1b[1;36m\xc9\xcd\xbb\x1b[0m\r\nEnter your name: ");
+    r.Keys("B");
+    r.Bbs("B");
+    r.Keys("o");
+    r.Bbs("o");
+    r.Keys("b\r");  // the echo comes after the Return
+    r.Bbs("b\r\nPassword: ");
+    r.Keys(secret + "\r");
+    r.Bbs("*******\r\n\r\nWelcome aboard, Bob.\r\nCommand: ");
+    r.Keys("\r");
+    r.Bbs("\r\nCommand: ");
+    r.Keys("x\b");  // a key taken back
+    r.Bbs("x\b \b");
+    r.Keys("d\r");
+    r.Bbs("d\r\n\x1b[2JHit ENTER to begin.");
+    r.Phase("input");
+    r.Bbs("MAIN COMMAND -> ");
+    r.DriverTyped();
+    r.Bbs("Returning you back to the BBS.\r\nCommand: ");
+    r.Keys("pin ");  // a second question the BBS does not echo
+    r.Keys("42\r");
+    r.Bbs("\r\nSay \"hello\" for $5: ");
+    r.Keys("hi$^\r");
+    // the call drops before the echo: what was typed is written at the end
+  }
+  const std::string script = zdtest::ReadFile("call.zdc");
+  EXPECT_EQ(script,
+            "# The call script of a call to bbs.example.org:23, recorded by zdhproxy --record.\n"
+            "timeout 60\n"
+            "expect \"Enter your name:\"\n"
+            "send \"Bob^M\"\n"
+            "expect \"Password:\"\n"
+            "password\n"
+            "expect \"Command:\"\n"
+            "send \"^M\"\n"
+            "expect \"Command:\"\n"
+            "send \"x^Hd^M\"\n"
+            "expect \"Hit ENTER to begin.\"\n"
+            "phase input\n"
+            "expect \"Command:\"\n"
+            "password\n"
+            "expect \"Say ^\"hello^\" for $$5:\"\n"
+            "password\n");
+  EXPECT_EQ(script.find(secret), std::string::npos);
+  EXPECT_EQ(script.find("42"), std::string::npos);
+  std::vector<CallCommand> c;
+  std::string error;
+  EXPECT_TRUE(ParseCallScript(script, &c, &error)) << error;
+
+  // A script is never written over.
+  CallRecorder again;
+  std::string error2;
+  EXPECT_FALSE(again.Open("call.zdc", "bbs", &error2));
+  EXPECT_EQ(error2, "call.zdc is there already: remove it, or record to a new file");
+  EXPECT_EQ(zdtest::ReadFile("call.zdc"), script);
 }
 
 TEST(PlainText, TheBbsScreenAsLinesOfText) {
@@ -197,6 +405,18 @@ TEST(Options, CallMode) {
       {{"--call", "in.zdc", "--listen", "0", "bbs"}, false, "", ""},
       {{"--call"}, false, "", ""},
       {{"--call", "", "bbs"}, false, "", ""},
+      {{"--call", "in.zdc", "--redial", "3", "bbs"}, true, "in.zdc", ""},
+      {{"--call", "in.zdc", "--redial", "2,5", "bbs"}, true, "in.zdc", ""},
+      {{"--call", "in.zdc", "--redial", "0", "bbs"}, false, "", ""},
+      {{"--call", "in.zdc", "--redial", "100", "bbs"}, false, "", ""},
+      {{"--call", "in.zdc", "--redial", "2,", "bbs"}, false, "", ""},
+      {{"--call", "in.zdc", "--redial", "2,3601", "bbs"}, false, "", ""},
+      {{"--call", "in.zdc", "--redial", "x", "bbs"}, false, "", ""},
+      {{"--redial", "2", "bbs"}, false, "", ""},
+      {{"--record", "in.zdc", "bbs"}, true, "", ""},
+      {{"--record", "in.zdc", "--call", "x.zdc", "bbs"}, false, "", ""},
+      {{"--record", "in.zdc", "--listen", "0", "bbs"}, false, "", ""},
+      {{"--record", "", "bbs"}, false, "", ""},
   };
   for (const auto& c : cases) {
     Options o;
@@ -206,6 +426,17 @@ TEST(Options, CallMode) {
     EXPECT_EQ(o.callScript, c.script);
     EXPECT_EQ(o.logPath, c.log);
   }
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--call", "in.zdc", "--redial", "2,5", "bbs"}, o, &error)) << error;
+  EXPECT_EQ(o.redialTries, 2);
+  EXPECT_EQ(o.redialSeconds, 5);
+  Options d;
+  ASSERT_TRUE(ParseOptions({"--call", "in.zdc", "--redial", "4", "bbs"}, d, &error)) << error;
+  EXPECT_EQ(d.redialSeconds, 60);
+  Options r;
+  ASSERT_TRUE(ParseOptions({"--record", "in.zdc", "bbs"}, r, &error)) << error;
+  EXPECT_EQ(r.recordPath, "in.zdc");
 }
 
 }  // namespace
