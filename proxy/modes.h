@@ -27,7 +27,7 @@ constexpr int kHostKeyRefused = 6;  // SSH: the BBS's host key is not known (and
 constexpr int kLoginRefused = 7;    // SSH: the BBS did not let the player in (or no password could be had)
 constexpr int kExpectTimedOut = 8;  // a call script's expect saw nothing of its text in time
 constexpr int kAborted = 9;         // a call script's abort text came from the BBS
-constexpr int kScriptLoop = 10;     // a call script jumped too often
+constexpr int kScriptLoop = 11;     // a call script jumped too often
 
 // Terminal mode: this terminal shows the BBS; the command key opens the helper's menu. The
 // call's script is written with `recorder` when there is one.

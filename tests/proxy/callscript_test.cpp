@@ -390,7 +390,7 @@ TEST(CallScript, EveryCommandOfTheLanguageInOneTurn) {
   ASSERT_TRUE(again.Start());
   zdtest::WriteFile("loop.zdc", "label top\nsend \"^M\"\ngoto top\n");
   auto loop = CallUnattended({"--call", "loop.zdc", again.Address()});
-  EXPECT_EQ(loop->Wait(120000), 10) << loop->Output();
+  EXPECT_EQ(loop->Wait(120000), 11) << loop->Output();
   EXPECT_NE(loop->Output().find("[zdhproxy] line 3 (goto top): the call has jumped 100 times; the loop through label "
                                 "top (line 1) ends it"),
             std::string::npos)
