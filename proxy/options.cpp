@@ -73,7 +73,7 @@ const char* const kUsage =
     "  7  SSH: the login was refused, or no password could be had\n"
     "  8  a call script's expect timed out\n"
     "  9  a call script's abort text came from the BBS\n"
-    "  10 a call script jumped more than 100 times (a loop)\n"
+    "  11 a call script jumped more than 100 times (a loop)\n"
     "  a phase's own status when a call script's phase failed\n";
 
 #undef ZDH_USAGE_LINES
