@@ -22,7 +22,21 @@ using namespace zdproxy;
 
 namespace {
 constexpr int kConnectTimeoutMs = 30000;
+
+// What was told on standard error, in the log too: a line of its own each.
+void NoteEachLine(CallLog& log, const std::string& told) {
+  const std::string prefix = "zdhproxy: ";
+  std::size_t start = 0;
+  while (start < told.size()) {
+    std::size_t end = told.find('\n', start);
+    if (end == std::string::npos) end = told.size();
+    std::string line = told.substr(start, end - start);
+    if (line.rfind(prefix, 0) == 0) line.erase(0, prefix.size());
+    if (!line.empty()) log.Note(line);
+    start = end + 1;
+  }
 }
+}  // namespace
 
 int main(int argc, char** argv) {
   Options options;
@@ -74,8 +88,13 @@ int main(int argc, char** argv) {
     return kNoSetup;
   }
 
-  // One password for the whole call, whoever asks for it first.
+  // One password for the whole call, whoever asks for it first, bounded by the script's timeout
+  // as it stands when the call begins.
   CallPassword password(options.passwordCommand);
+  for (const CallCommand& c : script) {
+    if (c.kind != CallCommand::Kind::Timeout) break;
+    password.SetTimeout(static_cast<unsigned>(c.seconds));
+  }
   const std::string call = CallName(options);
   std::fprintf(stderr, "zdhproxy: calling %s ...\n", call.c_str());
   std::unique_ptr<BbsConnection> connection;
@@ -86,7 +105,9 @@ int main(int argc, char** argv) {
     ssh.port = options.port;
     ssh.knownHosts = options.knownHosts.empty() ? DefaultKnownHosts() : options.knownHosts;
     int status = 0;
-    connection = SshConnection::Call(ssh, password, &status, &error);
+    std::string hostKeyTold;
+    connection = SshConnection::Call(ssh, password, &status, &error, &hostKeyTold);
+    if (log.ToFile()) NoteEachLine(log, hostKeyTold);
     if (!connection) {
       if (status == kUnreachable)
         std::fprintf(stderr, "zdhproxy: cannot reach the BBS at %s: %s\n", call.c_str(), error.c_str());

@@ -53,7 +53,7 @@ std::string SshCall::Url() const {
 }
 
 std::unique_ptr<SshConnection> SshConnection::Call(const SshCall& call, CallPassword& password, int* status,
-                                                   std::string* error) {
+                                                   std::string* error, std::string* hostKeyTold) {
   *status = kUnreachable;
   int fd = ConnectTcp(call.host, call.port, kConnectTimeoutMs, error);
   if (fd < 0) return nullptr;
@@ -89,7 +89,7 @@ std::unique_ptr<SshConnection> SshConnection::Call(const SshCall& call, CallPass
   handedOver = ssh_options_set(session, SSH_OPTIONS_FD, &fd) == SSH_OK;
   if (ssh_connect(session) != SSH_OK) return fail(kUnreachable, ssh_get_error(session));
 
-  HostKeyVerdict verdict = CheckHostKey(session, call.knownHosts, call.terminalFd, call.Url());
+  HostKeyVerdict verdict = CheckHostKey(session, call.knownHosts, call.terminalFd, call.Url(), hostKeyTold);
   if (verdict != HostKeyVerdict::Known && verdict != HostKeyVerdict::Accepted)
     return fail(kHostKeyRefused, "the BBS's host key was not accepted");
 
