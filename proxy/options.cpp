@@ -62,7 +62,8 @@ const char* const kUsage =
     "  6  SSH: the BBS's host key is unknown and was not accepted, or has changed\n"
     "  7  SSH: the login was refused, or no password could be had\n"
     "  8  a call script's expect timed out\n"
-    "  a phase's own status when a call script's phase failed\n";
+    "  a phase's own status when a call script's phase failed (10: the orders are\n"
+    "     for another year, run the input phase first)\n";
 
 #undef ZDH_USAGE_LINES
 
