@@ -13,10 +13,10 @@ std::string LogBudget::Take(const std::string& text) {
     used_ += text.size();
     return text;
   }
-  // The last whole line that fits; a line longer than what is left is cut where it ends.
+  // Up to the last line end that fits: the log ends with a whole line.
   std::size_t room = limit_ - used_;
   std::size_t end = text.rfind('\n', room - 1);
-  std::size_t keep = end == std::string::npos ? room : end + 1;
+  std::size_t keep = end == std::string::npos ? 0 : end + 1;
   used_ = limit_;
   leftOut_ += text.size() - keep;
   tail_ = text.substr(keep);

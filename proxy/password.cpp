@@ -212,7 +212,7 @@ bool SecretFromCommand(const std::string& command, Secret* out, std::string* why
     // The first line into the secret; the rest read to its end (so the command is not cut off
     // by a broken pipe) and wiped.
     bool lineEnded = false, tooLong = false, anything = false;
-    char c = 0;
+    char buf[256];
     for (;;) {
       struct pollfd p{fds[0], POLLIN, 0};
       int ready = ::poll(&p, 1, MillisLeft(end));
@@ -221,17 +221,20 @@ bool SecretFromCommand(const std::string& command, Secret* out, std::string* why
         timedOut = true;
         break;
       }
-      if (!ReadByte(fds[0], &c)) break;
+      ssize_t n = ::read(fds[0], buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
       anything = true;
-      if (lineEnded) continue;
-      if (c == '\n') {
-        lineEnded = true;
-      } else if (!out->Append(c)) {
-        tooLong = true;
-        lineEnded = true;
+      for (ssize_t i = 0; i < n && !lineEnded; ++i) {
+        if (buf[i] == '\n') {
+          lineEnded = true;
+        } else if (!out->Append(buf[i])) {
+          tooLong = true;
+          lineEnded = true;
+        }
       }
     }
-    c = 0;
+    explicit_bzero(buf, sizeof buf);
     ::close(fds[0]);
     if (!timedOut) timedOut = !WaitUntil(pid, &status, end);
     if (timedOut) {  // the whole group: the shell and whatever it started
