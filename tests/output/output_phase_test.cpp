@@ -353,6 +353,26 @@ TEST(OutputPhase, OrdersPlannedForAnotherYearWaitForThePlayersWord) {
   }
 }
 
+// A driver whose keyboard is at its end (a script, a pipe) is never held by a key wait: the start
+// screen, the player's own commands and the end screen pass, as ESC would.
+TEST(OutputPhase, AKeyboardAtItsEndHoldsNoWait) {
+  zdtest::ScratchDir dir;
+  zdtest::WriteConfig(3012);
+  SimGame game;
+  Turn turn = zdtest::EveryKind();
+  turn.WriteState();
+  turn.ToTables();
+  EnterCmdsOn = 1;
+  SaveBase();
+  ASSERT_TRUE(game.Serve());
+  auto driver = game.StartDriver("output");
+  driver->CloseInput();
+  const int status = driver->Wait(240000);
+  EXPECT_EQ(status, 0) << driver->Output();
+  EXPECT_NE(driver->Output().find("Enter any special commands you have at this time."), std::string::npos);
+  EXPECT_NE(driver->Output().find(zdtest::EndScreen), std::string::npos) << driver->Output();
+}
+
 TEST(OutputPhase, WithoutADatabaseNothingIsSent) {
   zdtest::ScratchDir dir;
   zdtest::WriteConfig();
