@@ -296,8 +296,8 @@ TEST(CallScript, APhaseWaitThatNeverSeesItsPromptEndsThePhaseAfterTheTimeout) {
   EXPECT_EQ(out->Wait(300000), 1) << out->Output();
   std::string screen = out->Output();
   EXPECT_NE(screen.find("You have no other fleet 99."), std::string::npos) << screen;
-  EXPECT_NE(screen.find("No text from the game for 3 seconds while waiting for \"wish to merge\", \"ROE\", "
-                        "\"speed for this\" or \"this year\"."),
+  EXPECT_NE(screen.find("Waited 3 seconds for \"wish to merge\", \"ROE\", \"speed for this\" or \"this year\": "
+                        "the game kept sending, but not that."),
             std::string::npos)
       << screen;
   EXPECT_NE(screen.find("The last line on the screen: \"Press Return"), std::string::npos) << screen;
