@@ -99,8 +99,12 @@ TEST_P(BrokenLine, TheCallEndsInTimeNamingTheCauseWithTheFilesWhole) {
   EXPECT_LE(logSize, kLogBound);
   EXPECT_NE(log.find(std::string("[zdhproxy] Running the ") + c.phase + " phase"), std::string::npos);
   EXPECT_NE(log.find(c.cause), std::string::npos) << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
-  if (c.fault != FaultRelay::Fault::HangUp)
+  if (c.fault != FaultRelay::Fault::HangUp) {
     EXPECT_NE(log.find("[zdhproxy] Hung up."), std::string::npos) << "the call hung up after the phase";
+  } else {  // the phase saw its carrier drop and ended by itself
+    EXPECT_NE(log.find("NO CARRIER: the line hung up while waiting for "), std::string::npos) << log;
+    EXPECT_EQ(log.find("it is stopped"), std::string::npos) << log;
+  }
 
   // The input phase's capture holds what came (the database and report untouched); the output
   // phase's database is closed whole, its length unchanged, and loads.
