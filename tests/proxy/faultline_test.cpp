@@ -5,6 +5,9 @@
 // figures (status, seconds from the fault to the end, log size).
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -143,5 +146,58 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OutputHangsUp", "output", FaultRelay::Fault::HangUp, 1500, 4,
              "the BBS hung up during the output phase"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With a player at the terminal the phase does not watch the carrier; when the BBS has hung up
+// and the phase has not ended after a grace, the gateway stops it as a Ctrl-Break does.
+TEST(BrokenLineAttended, APhaseThatMissesTheHangUpIsStoppedAfterAGrace) {
+  zdtest::ScratchDir dir;
+  zdtest::WriteFile("CONFIG.ZDH", "1 2 0 3000 0 3000");
+  SimGame game("--seed 5");
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start("--sessions 0"));
+  zdtest::WriteFile("input.zdc", TurnScript("input", kScriptTimeout));
+  // Nobody answers the start screen's "Press any key", and the BBS hangs up meanwhile.
+  FaultRelay relay(FaultRelay::Fault::HangUp, "Hit ENTER to begin.", 1);
+  ASSERT_TRUE(relay.Start(bbs.Address()));
+  int terminal = -1;
+  pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("ZDH_SPEAKER", "off", 1);
+    const std::string proxy = SimGame::Bin("zdhproxy");
+    execl(proxy.c_str(), proxy.c_str(), "--call", "input.zdc", "--log", "call.log", relay.Address().c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The terminal is read, never typed at.
+  int status = -1;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+    pollfd p{terminal, POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0) {
+      char buf[4096];
+      if (::read(terminal, buf, sizeof buf) <= 0) {
+        // the terminal went away with the gateway
+      }
+    }
+    int st = 0;
+    if (::waitpid(pid, &st, WNOHANG) == pid) {
+      status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+      break;
+    }
+  }
+  const auto end = std::chrono::steady_clock::now();
+  ::close(terminal);
+  if (status < 0) ::kill(pid, SIGKILL);
+  ASSERT_TRUE(relay.Broke());
+  const double seconds = std::chrono::duration<double>(end - relay.BrokeAt()).count();
+  std::printf("an attended phase after a hang-up: status %d, %.1f s from the fault to the end\n", status, seconds);
+  const std::string log = ReadFile("call.log");
+  EXPECT_EQ(status, 4) << log;
+  EXPECT_LT(end - relay.BrokeAt(), kBound);
+  EXPECT_NE(log.find("[zdhproxy] The phase did not end after the hang-up: it is stopped."), std::string::npos) << log;
+  EXPECT_NE(log.find("the BBS hung up during the input phase"), std::string::npos) << log;
+  EXPECT_EQ(ReadFile("DATABASE.ZDH"), "") << "nothing was built";
+}
 
 }  // namespace
