@@ -143,15 +143,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The terminal's keyboard goes to the process group `group` while it runs, and back after.
-class Keyboard {
+class TerminalForeground {
  public:
-  explicit Keyboard(pid_t group) {
+  explicit TerminalForeground(pid_t group) {
     if (!::isatty(0) || ::tcgetpgrp(0) != ::getpgrp()) return;
     fd_ = 0;
     Give(group);
     ::kill(-group, SIGCONT);  // in case it reached for the terminal before it had it
   }
-  ~Keyboard() {
+  ~TerminalForeground() {
     if (fd_ >= 0) Give(::getpgrp());
   }
 
@@ -208,7 +208,7 @@ bool SecretFromCommand(const std::string& command, Secret* out, std::string* why
   bool timedOut = false;
   int status = 0;
   {
-    Keyboard keyboard(pid);
+    TerminalForeground keyboard(pid);
     // The first line into the secret; the rest read to its end (so the command is not cut off
     // by a broken pipe) and wiped.
     bool lineEnded = false, tooLong = false, anything = false;
