@@ -7,7 +7,7 @@
 #include "modem.h"
 #include "zdhinout.h"
 
-void AbandonPhase() {
+void AbandonPhase(int status) {
   if (File) {
     std::fclose(File);
     File = nullptr;
@@ -15,7 +15,7 @@ void AbandonPhase() {
   FileOutOn = 0;
   if (CloseModemOnError) CloseModem();
   std::fflush(stdout);
-  std::exit(AbandonStatus);
+  std::exit(status);
 }
 
 namespace {

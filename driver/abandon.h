@@ -5,6 +5,7 @@
 
 constexpr int AbandonStatus = 1;
 
-[[noreturn]] void AbandonPhase();
+// `status`: another end than an abandon's, for a phase that stops before it began its work.
+[[noreturn]] void AbandonPhase(int status = AbandonStatus);
 // Takes Ctrl-Break for the driver.
 void CatchBreak();

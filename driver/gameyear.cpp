@@ -8,6 +8,7 @@
 #include "conio.h"
 #include "keyboard.h"
 #include "modem.h"
+#include "unattended.h"
 #include "zdhinout.h"
 
 namespace {
@@ -54,7 +55,7 @@ void CheckGameYear(int16_t gameYear) {
   cputs("\r\n\n");
   cputs(question);
   cputs(" ");
-  for (;;) {
+  while (!Unattended()) {  // nobody to say yes: no
     const int key = GetKey();
     if (key == 'y' || key == 'Y') {
       cputs("Y\r\n");
@@ -65,6 +66,7 @@ void CheckGameYear(int16_t gameYear) {
   // Nothing typed into the game and nothing written: the phase ends as an abandon does.
   cputs("N\r\n");
   textcolor(LIGHTGREEN);
-  cputs("\r\nNo orders were sent; DATABASE.ZDH is as it was.\r\n");
-  AbandonPhase();
+  cputs("\r\nNo orders were sent; DATABASE.ZDH is as it was.");
+  cputs("\r\nThe orders are for another year: run the input phase first.\r\n");
+  AbandonPhase(OtherYearStatus);
 }

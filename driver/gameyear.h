@@ -22,6 +22,12 @@ class HeaderYear {
   int16_t year_ = 0;
 };
 
+// The exit status of an output phase that typed nothing because its orders were planned for
+// another game year than the game's (every other status of the driver and of zdhproxy's call
+// mode means something else).
+constexpr int OtherYearStatus = 10;
+
 // When the game's year is known and differs from CurrYear, asks whether to send the orders
-// anyway; N or ESC ends the phase before anything is typed, the database untouched.
+// anyway; N or ESC (also the end of the keyboard's input), or nobody at the keyboard, ends the
+// phase with OtherYearStatus before anything is typed, the database untouched.
 void CheckGameYear(int16_t gameYear);

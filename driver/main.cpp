@@ -60,13 +60,15 @@ Environment:
                end in 5 (unset or on, the default: it is sent)
   ZDH_UNATTENDED
                set by zdhproxy's call script: nobody is at the keyboard, and a
-               wait that hears nothing from the game for that many seconds
+               wait that does not see its text within that many seconds (also
+               while the game sends other text), or a line whose carrier drops,
                ends the phase (status 1); no player's own commands, no bugle
 
 Exit status:
   0  the phase ended normally (a turn that could not be kept is a warning)
   1  the serial port could not be opened, the input phase was left with ESC,
-     an unattended wait heard nothing for its timeout, or a phase was stopped
+     an unattended wait did not see its text within its timeout or lost the
+     carrier, or a phase was stopped
      by a hang-up, termination or interrupt signal (the capture or the
      database closed whole, as after ESC)
   2  the output phase ended normally, and the game's lists read back do not
@@ -75,6 +77,9 @@ Exit status:
      input is not a terminal does not wait for the key)
   4  an unknown option, or an unknown argument after history, preview or
      receipt
+  10 the orders are for another year: run the input phase first (the output
+     phase found the game in another year than DATABASE.ZDH was planned for,
+     and was told No, or nobody was there to answer; nothing was typed)
 )";
 
 }  // namespace

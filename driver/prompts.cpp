@@ -35,11 +35,13 @@ bool EscPressed() {
   return kbhit() && GetKey() == Esc;
 }
 
-// The next received byte, or false when none waits (after an idle pause).
+// The next received byte, or false when none waits (after an idle pause). An unattended wait
+// past its time ends here, whether or not the game keeps sending.
 bool NextByte(char& c) {
   if (AsyncReceive(&c)) {
     ModemData = c;
     TextSeen(c);
+    CheckSilence();
     return true;
   }
   CheckSilence();
@@ -49,9 +51,12 @@ bool NextByte(char& c) {
 
 std::string Quoted(const char* text) { return std::string("\"") + text + "\""; }
 
-// Every key but ESC goes straight to the game; received text is shown, not matched.
+// Every key but ESC goes straight to the game; received text is shown, not matched. With nobody
+// at the keyboard, or its input at an end, it is over at once, as after ESC.
 void PassThrough() {
+  if (Unattended()) return;
   for (;;) {
+    if (dosplat::KeysEnded()) return;
     if (kbhit()) {
       int key = getch();
       if (key == Esc) return;

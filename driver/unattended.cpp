@@ -1,5 +1,5 @@
-// The unattended phase: the timeout from the environment, the silence of the wait that runs,
-// and the end of the phase when the game has said nothing for too long.
+// The unattended phase: the timeout from the environment, the time of the wait that runs, and
+// the end of the phase when its text has not come in time or the line has hung up.
 #include "unattended.h"
 
 #include <cctype>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "abandon.h"
+#include "carrier.h"
 #include "clock.h"
 #include "conio.h"
 #include "zdhinout.h"
@@ -15,15 +16,31 @@ namespace {
 
 constexpr unsigned MaxSeconds = 86400;
 constexpr std::size_t MaxLine = 79;
+// Bytes the line delivered before it went may still be on their way into the ring.
+constexpr uint32_t CarrierGraceTicks = 9;
 
 struct Watching {
   bool read = false;
   unsigned seconds = 0;
   uint32_t ticks = 0;
   std::string what;
-  SilenceWatch silence;
+  WaitWatch wait;
   ScreenLine line;
+  bool carrierGone = false;
+  uint32_t carrierGoneAt = 0;
 };
+
+[[noreturn]] void EndPhase(Watching& w, const std::string& why) {
+  textcolor(YELLOW);
+  cputs(("\r\n\n" + why).c_str());
+  textcolor(LIGHTGREEN);
+  cputs(("\r\nThe last line on the screen: \"" + w.line.Last() + "\"").c_str());
+  textcolor(LIGHTCYAN);
+  cputs("\r\nNobody is at the keyboard: the phase ends here, its file closed whole.");
+  cputs("\r\nIt is OK to run the phase again.\r\n");
+  std::fflush(stdout);
+  AbandonPhase();
+}
 
 Watching& State() {
   static Watching w;
@@ -71,7 +88,7 @@ void WaitBegins(const std::string& what) {
   Watching& w = State();
   if (!w.seconds) return;
   w.what = what;
-  w.silence.Start(BiosTicks());
+  w.wait.Start(BiosTicks());
   SilenceCheck = CheckSilence;
 }
 
@@ -79,20 +96,25 @@ void TextSeen(char c) {
   Watching& w = State();
   if (!w.seconds) return;
   w.line.Feed(c);
-  w.silence.Heard(BiosTicks());
+  w.wait.Heard();
+  w.carrierGone = false;
 }
 
 void CheckSilence() {
   Watching& w = State();
-  if (!w.seconds || !w.silence.Over(BiosTicks(), w.ticks)) return;
-  textcolor(YELLOW);
-  cputs(("\r\n\nNo text from the game for " + std::to_string(w.seconds) + (w.seconds == 1 ? " second" : " seconds") +
-         " while waiting for " + w.what + ".").c_str());
-  textcolor(LIGHTGREEN);
-  cputs(("\r\nThe last line on the screen: \"" + w.line.Last() + "\"").c_str());
-  textcolor(LIGHTCYAN);
-  cputs("\r\nNobody is at the keyboard: the phase ends here, its file closed whole.");
-  cputs("\r\nIt is OK to run the phase again.\r\n");
-  std::fflush(stdout);
-  AbandonPhase();
+  if (!w.seconds) return;
+  const uint32_t now = BiosTicks();
+  if (CarrierLost()) {
+    if (!w.carrierGone) {
+      w.carrierGone = true;
+      w.carrierGoneAt = now;
+    } else if (now - w.carrierGoneAt >= CarrierGraceTicks) {
+      EndPhase(w, "NO CARRIER: the line hung up while waiting for " + w.what + ".");
+    }
+  }
+  if (!w.wait.Over(now, w.ticks)) return;
+  const std::string time = std::to_string(w.seconds) + (w.seconds == 1 ? " second" : " seconds");
+  if (w.wait.HeardAny())
+    EndPhase(w, "Waited " + time + " for " + w.what + ": the game kept sending, but not that.");
+  EndPhase(w, "No text from the game for " + time + " while waiting for " + w.what + ".");
 }

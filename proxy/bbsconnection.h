@@ -2,10 +2,14 @@
 // ways, the window size, hanging up. The gateway's modes see only this.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zdproxy {
+
+// The most one Receive takes in: a BBS that sends faster than it is read never fills the memory.
+constexpr std::size_t kReceiveTurn = 64 * 1024;
 
 class BbsConnection {
  public:

@@ -37,11 +37,32 @@ bool CallLog::ApartFromStderr() const {
 void CallLog::Bbs(std::string_view bytes) {
   std::string shown = secret_.Feed(bbs_.Feed(bytes));
   lastBbs_.Feed(shown);
-  Write(shown);
+  Write(bbsBudget_.Take(shown));
 }
 
 void CallLog::Phase(std::string_view bytes) {
-  Write(secret_.Feed(phase_.Feed(bytes)));
+  Write(phaseBudget_.Take(secret_.Feed(phase_.Feed(bytes))));
+}
+
+namespace {
+
+std::string WholeLines(std::string text) {
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  return text;
+}
+
+std::string LeftOutNote(std::size_t bytes, const char* what) {
+  return std::to_string(bytes) + " bytes of " + what + " were left out of this log (it keeps the first " +
+         std::to_string(CallLog::kTextLimit >> 20) + " MB); the last lines:";
+}
+
+}  // namespace
+
+void CallLog::PhaseEnded() {
+  if (phaseBudget_.LeftOut() == phaseLeftOutTold_) return;
+  phaseLeftOutTold_ = phaseBudget_.LeftOut();
+  Note(LeftOutNote(phaseLeftOutTold_, "the phases' screens"));
+  Write(WholeLines(phaseBudget_.TakeTail()));
 }
 
 void CallLog::Note(const std::string& text) {
@@ -49,7 +70,13 @@ void CallLog::Note(const std::string& text) {
   Write(std::string(lineStart_ ? "" : "\n") + "[zdhproxy] " + text + "\n");
 }
 
-void CallLog::Flush() { Write(secret_.Flush()); }
+void CallLog::Flush() {
+  Write(bbsBudget_.Take(secret_.Flush()));
+  if (bbsBudget_.LeftOut() == bbsLeftOutTold_) return;
+  bbsLeftOutTold_ = bbsBudget_.LeftOut();
+  Note(LeftOutNote(bbsLeftOutTold_, "the BBS's text"));
+  Write(WholeLines(bbsBudget_.TakeTail()));
+}
 
 void CallLog::Write(const std::string& plain) {
   if (plain.empty()) return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "logbudget.h"
 #include "plaintext.h"
 #include "secretfilter.h"
 
@@ -13,6 +14,9 @@ namespace zdproxy {
 
 class CallLog {
  public:
+  // Of the BBS's text, and of the phases' screens, the log keeps this much each.
+  static constexpr std::size_t kTextLimit = std::size_t{4} << 20;
+
   CallLog();
   ~CallLog();
   CallLog(const CallLog&) = delete;
@@ -34,6 +38,10 @@ class CallLog {
   std::string LastBbsLine() const { return lastBbs_.Text(); }
   // Another call begins: its last line is its own.
   void NewCall() { lastBbs_ = LastLine(); }
+  // A phase has ended: when its screen went past the limit, how much was left out and its last
+  // lines.
+  void PhaseEnded();
+  // Also says how much of the BBS's text was left out, if any.
   void Flush();
 
  private:
@@ -43,6 +51,8 @@ class CallLog {
   PlainText bbs_, phase_;
   LastLine lastBbs_;
   SecretFilter secret_;
+  LogBudget bbsBudget_{kTextLimit}, phaseBudget_{kTextLimit};
+  std::size_t bbsLeftOutTold_ = 0, phaseLeftOutTold_ = 0;
   bool lineStart_ = true;
 };
 

@@ -27,6 +27,9 @@ constexpr std::size_t kHoldLimit = 1 << 20;  // BBS text kept for a phase that h
 // The output phase's status when it ended normally but the game's lists do not show every order
 // it gave: the phase did its work, so the script goes on, and the call ends with it.
 constexpr int kOrdersNotTaken = 2;
+// A phase told of a hang-up (its carrier dropped) ends at once; one that has not ended after
+// this long is stopped as by a Ctrl-Break, its files closed whole.
+constexpr auto kHangUpGrace = std::chrono::seconds(10);
 
 using Clock = std::chrono::steady_clock;
 
@@ -88,6 +91,7 @@ class CallMode {
       case CallCommand::Kind::Password: {
         if (!bbs_.IsOpen()) return Fail(kBbsHungUp, "the BBS hung up");
         std::string why;
+        password_.SetTimeout(static_cast<unsigned>(seconds_));
         const Secret* pw = password_.Get("Password for the call script: ", &why);
         if (!pw) return Fail(kLoginRefused, "no password: " + why);
         log_.Watch(pw->view());
@@ -162,12 +166,14 @@ class CallMode {
     std::size_t driver = line_.Attached() ? fds.Add(line_.DriverFd()) : PollSet::kNone;
     std::size_t screen = screenFd_ >= 0 ? fds.Add(screenFd_) : PollSet::kNone;
     int timeout = -1;
-    if (expecting_ || sleeping_) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>((expecting_ ? deadline_ : sleepUntil_) -
-                                                                        Clock::now())
-                      .count();
-      timeout = left < 0 ? 0 : static_cast<int>(left) + 1;
-    }
+    auto until = [&timeout](Clock::time_point t) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t - Clock::now()).count();
+      int ms = left < 0 ? 0 : static_cast<int>(left) + 1;
+      if (timeout < 0 || ms < timeout) timeout = ms;
+    };
+    if (expecting_) until(deadline_);
+    if (sleeping_) until(sleepUntil_);
+    if (hungUpInPhase_ && !phaseStopped_ && ChildRunning()) until(hangUpDeadline_);
     int ready = fds.Wait(timeout);
     if (ready < 0) {
       if (errno != EINTR) Finish(kStopped);
@@ -181,6 +187,11 @@ class CallMode {
     if (hit(sig)) Signals();
     if (!done_ && expecting_ && Clock::now() >= deadline_) ExpectTimedOut();
     if (sleeping_ && Clock::now() >= sleepUntil_) sleeping_ = false;
+    if (!done_ && hungUpInPhase_ && !phaseStopped_ && ChildRunning() && Clock::now() >= hangUpDeadline_) {
+      log_.Note("The phase did not end after the hang-up: it is stopped.");
+      ::kill(child_, SIGHUP);
+      phaseStopped_ = true;
+    }
   }
 
   void Signals() {
@@ -285,6 +296,8 @@ class CallMode {
     }
     if (ChildRunning()) {
       log_.Note("The BBS hung up.");
+      hungUpInPhase_ = true;
+      hangUpDeadline_ = Clock::now() + kHangUpGrace;
       return;  // the phase ends as it does without a carrier; the call after it
     }
     sleeping_ = false;  // the next command finds the BBS gone
@@ -361,6 +374,7 @@ class CallMode {
     int st = 0;
     if (!ChildEnded(&child_, &st)) return;
     while (screenFd_ >= 0) FromPhase();  // the rest of its screen (its end of the pipe is closed)
+    log_.PhaseEnded();
     if (line_.Attached()) line_.Detach();
     const std::string phase = Current().text;
     int status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
@@ -368,6 +382,9 @@ class CallMode {
     if (stopping_) {
       log_.Note("The " + phase + " phase ended (" + how + "). Stopped by a signal.");
       return Finish(kStopped);
+    }
+    if (hungUpInPhase_ && status != 0) {
+      return Fail(kBbsHungUp, "the BBS hung up during the " + phase + " phase");
     }
     if (WIFEXITED(st) && status == kOrdersNotTaken && phase == "output") {
       ordersNotTaken_ = true;
@@ -417,6 +434,8 @@ class CallMode {
   int screenFd_ = -1;
   bool stopping_ = false, done_ = false;
   bool ordersNotTaken_ = false;
+  bool hungUpInPhase_ = false, phaseStopped_ = false;
+  Clock::time_point hangUpDeadline_;
   int status_ = kQuit;
   bool sleeping_ = false, phaseBegun_ = false;
   Clock::time_point sleepUntil_;

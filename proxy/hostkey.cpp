@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,21 @@ KeyFacts Facts(ssh_session session) {
   return f;
 }
 
+// On standard error, and kept in *told for the call's log.
+__attribute__((format(printf, 2, 3))) void Say(std::string* told, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  va_list again;
+  va_copy(again, ap);
+  int n = std::vsnprintf(nullptr, 0, format, ap);
+  va_end(ap);
+  std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  std::fputs(text.c_str(), stderr);
+  if (told) *told += text;
+}
+
 bool MakeParentDirectory(const std::string& file) {
   std::size_t slash = file.rfind('/');
   if (slash == std::string::npos || slash == 0) return true;
@@ -85,11 +101,11 @@ std::string KnownHostsLine(const std::string& file, const std::string& host, con
 }
 
 HostKeyVerdict CheckHostKey(ssh_session session, const std::string& knownHosts, int terminalFd,
-                            const std::string& call) {
+                            const std::string& call, std::string* told) {
   ssh_known_hosts_e state = ssh_session_is_known_server(session);
   if (state == SSH_KNOWN_HOSTS_OK) return HostKeyVerdict::Known;
   if (state == SSH_KNOWN_HOSTS_ERROR) {
-    std::fprintf(stderr, "zdhproxy: cannot check the BBS's host key against %s: %s\n", knownHosts.c_str(),
+    Say(told, "zdhproxy: cannot check the BBS's host key against %s: %s\n", knownHosts.c_str(),
                  ssh_get_error(session));
     return HostKeyVerdict::Error;
   }
@@ -97,7 +113,7 @@ HostKeyVerdict CheckHostKey(ssh_session session, const std::string& knownHosts, 
   if (state == SSH_KNOWN_HOSTS_CHANGED || state == SSH_KNOWN_HOSTS_OTHER) {
     std::string where = KnownHostsLine(knownHosts, f.hostName, f.type);
     if (where.empty()) where = knownHosts;
-    std::fprintf(stderr,
+    Say(told,
                  "zdhproxy: WARNING: the host key of %s has changed!\n"
                  "zdhproxy: someone may be listening in (a man in the middle), or the BBS changed its key.\n"
                  "The %s key it sends now has the fingerprint\n%s\n"
@@ -109,12 +125,12 @@ HostKeyVerdict CheckHostKey(ssh_session session, const std::string& knownHosts, 
   }
 
   // Unknown: the player decides, when there is one to ask.
-  std::fprintf(stderr,
+  Say(told,
                "zdhproxy: the host %s is not known yet (not in %s).\n"
                "%s key fingerprint is %s.\n",
                f.hostName.c_str(), knownHosts.c_str(), f.Kind().c_str(), f.fingerprint.c_str());
   if (!::isatty(terminalFd)) {
-    std::fprintf(stderr,
+    Say(told,
                  "zdhproxy: refused: nobody at a terminal to accept it. If the fingerprint is the BBS's own,\n"
                  "zdhproxy: accept it by calling once at a terminal (zdhproxy %s) and answering yes,\n"
                  "zdhproxy: or by adding this line to %s:\n%s\n",
@@ -126,16 +142,16 @@ HostKeyVerdict CheckHostKey(ssh_session session, const std::string& knownHosts, 
   AskSecret(terminalFd, "Is it the BBS's key? Add it to " + knownHosts + " and go on (yes/no)? ", &answer, &why,
             true);
   if (answer.view() != "yes") {
-    std::fprintf(stderr, "zdhproxy: refused: the key was not accepted (type yes to accept it).\n");
+    Say(told, "zdhproxy: refused: the key was not accepted (type yes to accept it).\n");
     return HostKeyVerdict::Refused;
   }
   errno = 0;
   if (!MakeParentDirectory(knownHosts) || ssh_session_update_known_hosts(session) != SSH_OK) {
-    std::fprintf(stderr, "zdhproxy: cannot add the key to %s: %s\n", knownHosts.c_str(),
+    Say(told, "zdhproxy: cannot add the key to %s: %s\n", knownHosts.c_str(),
                  errno ? std::strerror(errno) : ssh_get_error(session));
     return HostKeyVerdict::Error;
   }
-  std::fprintf(stderr, "zdhproxy: added %s (%s) to %s.\n", f.hostName.c_str(), f.type.c_str(), knownHosts.c_str());
+  Say(told, "zdhproxy: added %s (%s) to %s.\n", f.hostName.c_str(), f.type.c_str(), knownHosts.c_str());
   return HostKeyVerdict::Accepted;
 }
 

@@ -29,6 +29,20 @@ using namespace zdproxy;
 namespace {
 constexpr int kConnectTimeoutMs = 30000;
 
+// What was told on standard error, in the log too: a line of its own each.
+void NoteEachLine(CallLog& log, const std::string& told) {
+  const std::string prefix = "zdhproxy: ";
+  std::size_t start = 0;
+  while (start < told.size()) {
+    std::size_t end = told.find('\n', start);
+    if (end == std::string::npos) end = told.size();
+    std::string line = told.substr(start, end - start);
+    if (line.rfind(prefix, 0) == 0) line.erase(0, prefix.size());
+    if (!line.empty()) log.Note(line);
+    start = end + 1;
+  }
+}
+
 // Waits before the next call; false when a signal stops the gateway meanwhile.
 bool WaitToCallAgain(SignalPipe& signals, int seconds) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -99,8 +113,13 @@ int main(int argc, char** argv) {
     return kNoSetup;
   }
 
-  // One password for the whole call, whoever asks for it first.
+  // One password for the whole call, whoever asks for it first, bounded by the script's timeout
+  // as it stands when the call begins.
   CallPassword password(options.passwordCommand);
+  for (const CallCommand& c : script) {
+    if (c.kind != CallCommand::Kind::Timeout) break;
+    password.SetTimeout(static_cast<unsigned>(c.seconds));
+  }
   const std::string call = CallName(options);
   // A call script calls again, when told to, while the BBS is busy or away.
   const int tries = options.callScript.empty() ? 1 : 1 + options.redialTries;
@@ -128,7 +147,9 @@ int main(int argc, char** argv) {
       ssh.host = options.host;
       ssh.port = options.port;
       ssh.knownHosts = options.knownHosts.empty() ? DefaultKnownHosts() : options.knownHosts;
-      connection = SshConnection::Call(ssh, password, &status, &error);
+      std::string hostKeyTold;
+      connection = SshConnection::Call(ssh, password, &status, &error, &hostKeyTold);
+      if (log.ToFile()) NoteEachLine(log, hostKeyTold);
       if (!connection) {
         if (status == kUnreachable)
           std::fprintf(stderr, "zdhproxy: cannot reach the BBS at %s: %s\n", call.c_str(), error.c_str());

@@ -74,7 +74,8 @@ const char* const kUsage =
     "  8  a call script's expect timed out\n"
     "  9  a call script's abort text came from the BBS\n"
     "  11 a call script jumped more than 100 times (a loop)\n"
-    "  a phase's own status when a call script's phase failed\n";
+    "  a phase's own status when a call script's phase failed (10: the orders are\n"
+    "     for another year, run the input phase first)\n";
 
 #undef ZDH_USAGE_LINES
 

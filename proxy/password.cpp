@@ -1,6 +1,8 @@
 #include "password.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "programs.h"
@@ -135,7 +138,54 @@ bool AskSecret(int fd, const std::string& prompt, Secret* out, std::string* why,
   return ok;
 }
 
-bool SecretFromCommand(const std::string& command, Secret* out, std::string* why) {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The terminal's keyboard goes to the process group `group` while it runs, and back after.
+class TerminalForeground {
+ public:
+  explicit TerminalForeground(pid_t group) {
+    if (!::isatty(0) || ::tcgetpgrp(0) != ::getpgrp()) return;
+    fd_ = 0;
+    Give(group);
+    ::kill(-group, SIGCONT);  // in case it reached for the terminal before it had it
+  }
+  ~TerminalForeground() {
+    if (fd_ >= 0) Give(::getpgrp());
+  }
+
+ private:
+  void Give(pid_t group) {
+    // The gateway may be in the background for a moment: it must not be stopped for it.
+    struct sigaction ignore{}, old{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGTTOU, &ignore, &old);
+    ::tcsetpgrp(fd_, group);
+    ::sigaction(SIGTTOU, &old, nullptr);
+  }
+  int fd_ = -1;
+};
+
+int MillisLeft(Clock::time_point end) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+  return left <= 0 ? 0 : static_cast<int>(left);
+}
+
+// Waits for `pid` until `end`; false when it has not ended by then.
+bool WaitUntil(pid_t pid, int* status, Clock::time_point end) {
+  for (;;) {
+    pid_t r = ::waitpid(pid, status, WNOHANG);
+    if (r == pid) return true;
+    if (r < 0 && errno != EINTR) return true;  // not ours to wait for any more
+    if (MillisLeft(end) == 0) return false;
+    ::poll(nullptr, 0, 20);
+  }
+}
+
+}  // namespace
+
+bool SecretFromCommand(const std::string& command, Secret* out, std::string* why, unsigned seconds) {
   out->Wipe();
   const std::string name = "the password command (" + command + ")";
   int fds[2];
@@ -145,7 +195,9 @@ bool SecretFromCommand(const std::string& command, Secret* out, std::string* why
   }
   ChildStdio stdio;
   stdio.out = fds[1];
+  stdio.ownGroup = true;
   std::string error;
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
   pid_t pid = StartProgram({"/bin/sh", "-c", command}, {}, &error, stdio);
   ::close(fds[1]);
   if (pid < 0) {
@@ -153,40 +205,64 @@ bool SecretFromCommand(const std::string& command, Secret* out, std::string* why
     *why = name + " cannot be started: " + error;
     return false;
   }
-
-  // The first line into the secret; the rest read to its end (so the command is not cut off
-  // by a broken pipe) and wiped.
-  bool lineEnded = false, tooLong = false, anything = false;
-  char c = 0;
-  while (ReadByte(fds[0], &c)) {
-    anything = true;
-    if (lineEnded) continue;
-    if (c == '\n') {
-      lineEnded = true;
-    } else if (!out->Append(c)) {
-      tooLong = true;
-      lineEnded = true;
-    }
-  }
-  c = 0;
-  ::close(fds[0]);
+  bool timedOut = false;
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!out->empty() && out->view().back() == '\r') out->DropLast();
+  {
+    TerminalForeground keyboard(pid);
+    // The first line into the secret; the rest read to its end (so the command is not cut off
+    // by a broken pipe) and wiped.
+    bool lineEnded = false, tooLong = false, anything = false;
+    char buf[256];
+    for (;;) {
+      struct pollfd p{fds[0], POLLIN, 0};
+      int ready = ::poll(&p, 1, MillisLeft(end));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        timedOut = true;
+        break;
+      }
+      ssize_t n = ::read(fds[0], buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      anything = true;
+      for (ssize_t i = 0; i < n && !lineEnded; ++i) {
+        if (buf[i] == '\n') {
+          lineEnded = true;
+        } else if (!out->Append(buf[i])) {
+          tooLong = true;
+          lineEnded = true;
+        }
+      }
+    }
+    explicit_bzero(buf, sizeof buf);
+    ::close(fds[0]);
+    if (!timedOut) timedOut = !WaitUntil(pid, &status, end);
+    if (timedOut) {  // the whole group: the shell and whatever it started
+      ::kill(-pid, SIGTERM);
+      if (!WaitUntil(pid, &status, Clock::now() + std::chrono::seconds(1))) {
+        ::kill(-pid, SIGKILL);
+        WaitUntil(pid, &status, Clock::now() + std::chrono::seconds(5));
+      }
+      ::kill(-pid, SIGKILL);  // what the shell left behind
+    }
+    if (!out->empty() && out->view().back() == '\r') out->DropLast();
 
-  if (WIFSIGNALED(status)) {
-    *why = name + " was killed by signal " + std::to_string(WTERMSIG(status));
-  } else if (WEXITSTATUS(status) != 0) {
-    *why = name + " failed with status " + std::to_string(WEXITSTATUS(status));
-  } else if (tooLong) {
-    *why = name + " printed a line longer than " + std::to_string(Secret::kMaxSize) + " bytes";
-  } else if (!anything) {
-    *why = name + " printed nothing";
-  } else if (out->empty()) {
-    *why = name + " printed an empty first line";
-  } else {
-    return true;
+    if (timedOut) {
+      *why = "the password command gave no password in " + std::to_string(seconds) +
+             (seconds == 1 ? " second" : " seconds");
+    } else if (WIFSIGNALED(status)) {
+      *why = name + " was killed by signal " + std::to_string(WTERMSIG(status));
+    } else if (WEXITSTATUS(status) != 0) {
+      *why = name + " failed with status " + std::to_string(WEXITSTATUS(status));
+    } else if (tooLong) {
+      *why = name + " printed a line longer than " + std::to_string(Secret::kMaxSize) + " bytes";
+    } else if (!anything) {
+      *why = name + " printed nothing";
+    } else if (out->empty()) {
+      *why = name + " printed an empty first line";
+    } else {
+      return true;
+    }
   }
   out->Wipe();
   return false;
@@ -202,7 +278,7 @@ const Secret* CallPassword::Get(const std::string& prompt, std::string* why) {
       *why = "the password from the password command (" + command_ + ") was refused";
       return nullptr;
     }
-    have_ = SecretFromCommand(command_, &secret_, why);
+    have_ = SecretFromCommand(command_, &secret_, why, seconds_);
   } else {
     have_ = AskSecret(terminalFd_, prompt, &secret_, why);
     if (!have_ && !::isatty(terminalFd_))

@@ -41,10 +41,11 @@ class Secret {
 // player gave up.
 bool AskSecret(int fd, const std::string& prompt, Secret* out, std::string* why, bool echo = false);
 
-// Runs `command` through the shell (its standard error and input stay the player's) and takes
-// the first line of its output. False with the reason in *why when it fails, prints nothing
-// or a line too long.
-bool SecretFromCommand(const std::string& command, Secret* out, std::string* why);
+// Runs `command` through the shell (its standard error and input stay the player's; at the
+// terminal it has the keyboard while it runs) and takes the first line of its output. False
+// with the reason in *why when it fails, prints nothing or a line too long, or has not ended
+// within `seconds`: then its whole process group is ended.
+bool SecretFromCommand(const std::string& command, Secret* out, std::string* why, unsigned seconds = 30);
 
 class CallPassword {
  public:
@@ -65,9 +66,12 @@ class CallPassword {
   void Refused();
 
   bool FromCommand() const { return !command_.empty(); }
+  // How long the password command may take (30 seconds unless set).
+  void SetTimeout(unsigned seconds) { seconds_ = seconds; }
 
  private:
   std::string command_;
+  unsigned seconds_ = 30;
   int terminalFd_;
   Secret secret_;
   bool have_ = false, refused_ = false;

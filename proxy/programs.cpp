@@ -69,7 +69,12 @@ pid_t StartProgram(const std::vector<std::string>& argv, const std::vector<std::
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attr, &all);
   posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (stdio.ownGroup) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   const int targets[3] = {0, 1, 2}, sources[3] = {stdio.in, stdio.out, stdio.err};

@@ -16,6 +16,7 @@ std::string FindProgram(const std::string& name);
 // The child's standard input, output and error: a descriptor each, -1 for the gateway's own.
 struct ChildStdio {
   int in = -1, out = -1, err = -1;
+  bool ownGroup = false;  // the child leads a process group of its own (ended as a whole)
 };
 
 // Starts `argv` (argv[0] a path) with `extraEnv` ("NAME=value") added to the environment.

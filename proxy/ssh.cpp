@@ -53,7 +53,7 @@ std::string SshCall::Url() const {
 }
 
 std::unique_ptr<SshConnection> SshConnection::Call(const SshCall& call, CallPassword& password, int* status,
-                                                   std::string* error) {
+                                                   std::string* error, std::string* hostKeyTold) {
   *status = kUnreachable;
   int fd = ConnectTcp(call.host, call.port, kConnectTimeoutMs, error);
   if (fd < 0) return nullptr;
@@ -89,7 +89,7 @@ std::unique_ptr<SshConnection> SshConnection::Call(const SshCall& call, CallPass
   handedOver = ssh_options_set(session, SSH_OPTIONS_FD, &fd) == SSH_OK;
   if (ssh_connect(session) != SSH_OK) return fail(kUnreachable, ssh_get_error(session));
 
-  HostKeyVerdict verdict = CheckHostKey(session, call.knownHosts, call.terminalFd, call.Url());
+  HostKeyVerdict verdict = CheckHostKey(session, call.knownHosts, call.terminalFd, call.Url(), hostKeyTold);
   if (verdict != HostKeyVerdict::Known && verdict != HostKeyVerdict::Accepted)
     return fail(kHostKeyRefused, "the BBS's host key was not accepted");
 
@@ -162,10 +162,16 @@ bool SshConnection::Receive(std::string* data) {
   uint64_t count;
   (void)!::read(wakeFd_, &count, sizeof count);
   char buf[4096];
-  bool ended = false;
+  bool ended = false, more = false;
   // What the BBS sends on its error stream is shown as its screen too.
   for (int stream : {0, 1}) {
     for (;;) {
+      if (data->size() >= kReceiveTurn) {  // the rest in the next turn: the poll is woken for it
+        uint64_t one = 1;
+        (void)!::write(wakeFd_, &one, sizeof one);
+        more = true;
+        break;
+      }
       int n = ssh_channel_read_nonblocking(channel_, buf, sizeof buf, stream);
       if (n > 0) {
         data->append(buf, static_cast<std::size_t>(n));
@@ -175,7 +181,7 @@ bool SshConnection::Receive(std::string* data) {
       break;
     }
   }
-  if (ended || ssh_channel_is_eof(channel_) || !ssh_channel_is_open(channel_)) {
+  if (ended || (!more && (ssh_channel_is_eof(channel_) || !ssh_channel_is_open(channel_)))) {
     Close();
     return false;
   }

@@ -25,9 +25,10 @@ struct SshCall {
 class SshConnection : public BbsConnection {
  public:
   // Calls the BBS. Null with an exit status (unreachable, host key or login refused) and,
-  // for the first, the reason in *error; the others have said why on standard error.
+  // for the first, the reason in *error; the others have said why on standard error. What was
+  // said of a host key not simply known is also added to *hostKeyTold when given.
   static std::unique_ptr<SshConnection> Call(const SshCall& call, CallPassword& password, int* status,
-                                             std::string* error);
+                                             std::string* error, std::string* hostKeyTold = nullptr);
   ~SshConnection() override;
 
   int Fd() const override { return open_ ? pollFd_ : -1; }

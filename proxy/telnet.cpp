@@ -80,7 +80,8 @@ bool TelnetConnection::Receive(std::string* data) {
       telnet_recv(telnet_, parsed.data(), parsed.size());
       sink_ = nullptr;
       if (fd_ < 0) return false;  // a protocol error closed it
-      if (static_cast<std::size_t>(n) < sizeof buf) return true;
+      // A BBS that sends faster than it is read is taken in turns: the rest stays readable.
+      if (static_cast<std::size_t>(n) < sizeof buf || data->size() >= kReceiveTurn) return true;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

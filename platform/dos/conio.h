@@ -32,6 +32,8 @@ class Keyboard {
   virtual int Get() = 0;
   // A descriptor that turns readable when a key comes, or -1 when keys cannot be waited for.
   virtual int WaitFd() { return -1; }
+  // True when no key will ever come again (standard input at its end).
+  virtual bool Ended() { return false; }
 };
 
 // Installs a keyboard (nullptr returns to the terminal). The caller keeps ownership.
@@ -40,6 +42,8 @@ void InstallKeyboard(Keyboard* keyboard);
 Keyboard* InstalledKeyboard();
 // The current keyboard's WaitFd.
 int KeyWaitFd();
+// The current keyboard's Ended: a wait for a key would be answered ESC at once.
+bool KeysEnded();
 
 // The keyboard of the terminal itself, whatever is installed.
 Keyboard& HostKeyboard();

@@ -127,6 +127,8 @@ class TerminalKeyboard : public Keyboard {
     return true;
   }
 
+  bool Ended() override { return inputEnded && pendingScan < 0 && lookahead < 0 && unread.empty(); }
+
   static constexpr uint64_t kLookEveryNs = 1000000;
   uint64_t lastEmptyLook_ = 0;
 
@@ -204,6 +206,7 @@ void InstallKeyboard(Keyboard* keyboard) { installed.store(keyboard); }
 
 Keyboard* InstalledKeyboard() { return installed.load(); }
 int KeyWaitFd() { return Current().WaitFd(); }
+bool KeysEnded() { return Current().Ended(); }
 
 Keyboard& HostKeyboard() { return terminal; }
 

@@ -1,6 +1,8 @@
 // Host lines on one file descriptor: the stream part shared by tty devices and sockets.
 #pragma once
 
+#include <atomic>
+
 #include "hostline.h"
 
 namespace lineplat {
@@ -12,10 +14,15 @@ class FdLine : public HostLine {
   int Fd() const override { return fd_; }
   long Read(uint8_t* buffer, size_t n) override;
   bool Write(uint8_t byte) override;
+  // A stream has its carrier until the other side is gone.
+  uint8_t ModemStatus() override { return Gone() ? kCts | kDsr : kCts | kDsr | kDcd; }
 
  protected:
+  bool Gone() const { return gone_.load(std::memory_order_acquire); }
+
   int fd_;
   bool socket_;
+  std::atomic<bool> gone_{false};  // a read found the other side gone
 };
 
 std::unique_ptr<HostLine> OpenTtyLine(int fd, std::string* error);

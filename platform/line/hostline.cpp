@@ -24,6 +24,7 @@ long FdLine::Read(uint8_t* buffer, size_t n) {
     if (got > 0) return static_cast<long>(got);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+    gone_.store(true, std::memory_order_release);
     return -1;  // end of stream, or the other side hung up (EIO on a pty)
   }
 }

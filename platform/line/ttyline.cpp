@@ -118,7 +118,7 @@ class TtyLine : public FdLine {
 
   uint8_t ModemStatus() override {
     int bits = 0;
-    if (ioctl(fd_, TIOCMGET, &bits) != 0) return kCts | kDsr | kDcd;
+    if (ioctl(fd_, TIOCMGET, &bits) != 0) return FdLine::ModemStatus();  // a pty: up until hung up
     return static_cast<uint8_t>((bits & TIOCM_CTS ? kCts : 0) | (bits & TIOCM_DSR ? kDsr : 0) |
                                 (bits & TIOCM_RNG ? kRi : 0) | (bits & TIOCM_CAR ? kDcd : 0));
   }

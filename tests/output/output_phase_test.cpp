@@ -12,6 +12,7 @@
 #include "errorexit_throws.h"
 #include "run.h"
 #include "everykind.h"
+#include "gameyear.h"
 #include "turn.h"
 
 
@@ -298,7 +299,8 @@ namespace {
 
 // The game's header screen shows its year on the way to the main menu. Orders planned for that
 // year go in as always; for another year the driver asks before it types anything: N or ESC
-// leave the game, the database and the game's state as they were, Y sends every order.
+// leave the game, the database and the game's state as they were, with a status of their own;
+// Y sends every order.
 TEST(OutputPhase, OrdersPlannedForAnotherYearWaitForThePlayersWord) {
   struct Case {
     const char* what;
@@ -338,15 +340,37 @@ TEST(OutputPhase, OrdersPlannedForAnotherYearWaitForThePlayersWord) {
       else
         EXPECT_EQ(run.received, sentThatYear);
     } else {
-      EXPECT_EQ(run.status, 1) << run.screen;
+      EXPECT_EQ(run.status, OtherYearStatus) << run.screen;
       // The keys that bring the game to its header screen, and nothing after them.
       EXPECT_EQ(run.received, "\r\r\r");
       EXPECT_EQ(ReadFile("DATABASE.ZDH"), database);
       EXPECT_EQ(SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds"), state);
-      EXPECT_NE(run.screen.find("No orders were sent; DATABASE.ZDH is as it was."), std::string::npos)
+      EXPECT_NE(run.screen.find("No orders were sent; DATABASE.ZDH is as it was.\r\n"
+                                "The orders are for another year: run the input phase first."),
+                std::string::npos)
           << run.screen;
     }
   }
+}
+
+// A driver whose keyboard is at its end (a script, a pipe) is never held by a key wait: the start
+// screen, the player's own commands and the end screen pass, as ESC would.
+TEST(OutputPhase, AKeyboardAtItsEndHoldsNoWait) {
+  zdtest::ScratchDir dir;
+  zdtest::WriteConfig(3012);
+  SimGame game;
+  Turn turn = zdtest::EveryKind();
+  turn.WriteState();
+  turn.ToTables();
+  EnterCmdsOn = 1;
+  SaveBase();
+  ASSERT_TRUE(game.Serve());
+  auto driver = game.StartDriver("output");
+  driver->CloseInput();
+  const int status = driver->Wait(240000);
+  EXPECT_EQ(status, 0) << driver->Output();
+  EXPECT_NE(driver->Output().find("Enter any special commands you have at this time."), std::string::npos);
+  EXPECT_NE(driver->Output().find(zdtest::EndScreen), std::string::npos) << driver->Output();
 }
 
 TEST(OutputPhase, WithoutADatabaseNothingIsSent) {

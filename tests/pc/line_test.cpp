@@ -75,6 +75,21 @@ TEST(HostLine, Unix) {
   rmdir(dir);
 }
 
+// A stream line has its carrier until a read finds the other side gone (a pty hung up alike).
+TEST(HostLine, TheCarrierDropsWhenTheOtherSideHasGone) {
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  auto line = lineplat::AdoptHostLine(sv[1]);
+  EXPECT_EQ(line->ModemStatus() & lineplat::kDcd, lineplat::kDcd);
+  close(sv[0]);
+  struct pollfd p{line->Fd(), POLLIN, 0};
+  ASSERT_GT(poll(&p, 1, 30000), 0);
+  uint8_t b[4];
+  EXPECT_EQ(line->Read(b, sizeof b), -1);
+  EXPECT_EQ(line->ModemStatus() & lineplat::kDcd, 0);
+  EXPECT_EQ(line->ModemStatus() & (lineplat::kCts | lineplat::kDsr), lineplat::kCts | lineplat::kDsr);
+}
+
 class BadName : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BadName, FailsWithAReason) {

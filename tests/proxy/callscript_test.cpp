@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "errorexit_throws.h"
 #include "gamecheck.h"
+#include "gameyear.h"
 #include "gateway.h"
 #include "scratch.h"
 #include "simgame.h"
@@ -303,8 +305,8 @@ TEST(CallScript, APhaseWaitThatNeverSeesItsPromptEndsThePhaseAfterTheTimeout) {
   EXPECT_EQ(out->Wait(300000), 1) << out->Output();
   std::string screen = out->Output();
   EXPECT_NE(screen.find("You have no other fleet 99."), std::string::npos) << screen;
-  EXPECT_NE(screen.find("No text from the game for 3 seconds while waiting for \"wish to merge\", \"ROE\", "
-                        "\"speed for this\" or \"this year\"."),
+  EXPECT_NE(screen.find("Waited 3 seconds for \"wish to merge\", \"ROE\", \"speed for this\" or \"this year\": "
+                        "the game kept sending, but not that."),
             std::string::npos)
       << screen;
   EXPECT_NE(screen.find("The last line on the screen: \"Press Return"), std::string::npos) << screen;
@@ -606,6 +608,69 @@ TEST(CallScript, AWrongScriptIsRefusedBeforeAnythingIsDialled) {
   EXPECT_NE(missing->Output().find("zdhproxy: cannot read the call script x.zdc (No such file or directory)\n"),
             std::string::npos)
       << missing->Output();
+}
+
+// Orders planned for last year (the game has run its maintenance since the input phase): the
+// output phase answers its own question No, types nothing, and the call ends with its status.
+TEST(CallScript, OrdersForAnotherYearAreNeverTypedAndTheCallSaysSo) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  Bbs bbs(Bbs::Kind::Zdsim);
+  ASSERT_TRUE(bbs.Start());
+  zdtest::WriteFile("input.zdc", TurnScript("input"));
+  zdtest::WriteFile("output.zdc", TurnScript("output"));
+  auto in = CallUnattended({"--call", "input.zdc", "--log", "in.log", bbs.Address()});
+  ASSERT_EQ(in->Wait(300000), 0) << ReadFile("in.log");
+  zdtest::PlanTheTurn(game);
+  SimGame::Shell(SimGame::Bin("zdsim") + " advance game.zds");
+  const std::string database = ReadFile("DATABASE.ZDH");
+  const std::string state = SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds");
+
+  auto out = CallUnattended({"--call", "output.zdc", "--log", "out.log", bbs.Address()});
+  EXPECT_EQ(out->Wait(300000), OtherYearStatus) << ReadFile("out.log");
+  const std::string log = ReadFile("out.log");
+  for (const char* line : {"The game is in year 3013; these orders were planned for 3012. Run zdhin first. "
+                           "Send them anyway? Y/N N",
+                           "No orders were sent; DATABASE.ZDH is as it was.",
+                           "The orders are for another year: run the input phase first.",
+                           "[zdhproxy] line 10 (phase output): the output phase ended with status 10",
+                           "[zdhproxy] Hung up."})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  EXPECT_NE(out->Output().find("the output phase ended with status 10"), std::string::npos)
+      << "told on standard error too";
+  EXPECT_EQ(ReadFile("DATABASE.ZDH"), database);
+  EXPECT_EQ(SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds"), state) << "the game took nothing";
+}
+
+// A password command that never gives its line (a password manager waiting for a passphrase
+// nobody types) is ended at the script's timeout, and the call ends with 7 saying so.
+TEST(CallScript, APasswordCommandThatNeverAnswersEndsAtTheScriptsTimeout) {
+  zdtest::ScratchDir dir;
+  SimGame game;
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  zdtest::WriteFile(".pw", "sesame\n");
+  zdtest::WriteFile("call.zdc",
+                    "timeout 3\n"
+                    "expect \"Enter your name:\"\n"
+                    "send \"Bob^M\"\n"
+                    "expect \"Password:\"\n"
+                    "password\n");
+  auto start = std::chrono::steady_clock::now();
+  auto call = CallUnattended({"--call", "call.zdc", "--log", "call.log", "--password-command",
+                              "echo waiting for a passphrase >&2; sleep 150; cat .pw", bbs.Address()});
+  EXPECT_EQ(call->Wait(120000), 7) << call->Output() << ReadFile("call.log");
+  const auto took = std::chrono::steady_clock::now() - start;
+  std::printf("a password command that never answers, timeout 3: the call ended after %.1f s\n",
+              std::chrono::duration<double>(took).count());
+  EXPECT_LT(took, std::chrono::seconds(30));
+  EXPECT_NE(ReadFile("call.log").find("[zdhproxy] line 5 (password): no password: the password command gave no "
+                                      "password in 3 seconds"),
+            std::string::npos)
+      << ReadFile("call.log");
+  EXPECT_NE(call->Output().find("waiting for a passphrase"), std::string::npos) << "its standard error is the player's";
+  EXPECT_EQ(game.Received().find("sesame"), std::string::npos);
 }
 
 }  // namespace

@@ -393,6 +393,43 @@ TEST(CallLog, PlainTextAndNotesAppendedToAPrivateFile) {
   EXPECT_EQ(zdtest::ReadFile("call.log"), text + "[zdhproxy] The next call.\n");
 }
 
+// A BBS or a phase that never stops talking: the log keeps the first 4 MB of each, then one line
+// says how much was left out, with the last lines, and the call's own notes go on.
+TEST(CallLog, KeepsTheFirstFourMegabytesOfEachStreamAndSaysHowMuchWasLeftOut) {
+  zdtest::ScratchDir dir;
+  const std::string line(99, 'x');
+  const std::size_t lines = (5u << 20) / 100;
+  {
+    CallLog log;
+    std::string error;
+    ASSERT_TRUE(log.Open("call.log", &error)) << error;
+    for (std::size_t i = 0; i < lines; ++i) log.Bbs(line + "\n");
+    log.Bbs("the BBS's last words\r\n");
+    log.Note("Running the input phase.");
+    for (std::size_t i = 0; i < lines; ++i) log.Phase(line + "\n");
+    log.Phase("the phase's last words\r\n");
+    log.PhaseEnded();
+    log.Note("The call script ran to its end.");
+  }
+  const std::string text = zdtest::ReadFile("call.log");
+  EXPECT_LE(text.size(), 2 * CallLog::kTextLimit + 3 * LogBudget::kTailSize + 1024);
+  EXPECT_GE(text.size(), 2 * CallLog::kTextLimit);
+  const std::size_t leftOut = lines * 100 + 21 - CallLog::kTextLimit / 100 * 100;
+  const std::string bbsNote = "[zdhproxy] " + std::to_string(leftOut) +
+                              " bytes of the BBS's text were left out of this log (it keeps the first 4 MB); the "
+                              "last lines:\n";
+  const std::string phaseNote = "[zdhproxy] " + std::to_string(leftOut + 2) +
+                                " bytes of the phases' screens were left out of this log (it keeps the first 4 MB); "
+                                "the last lines:\n";
+  const std::size_t bbsAt = text.find(bbsNote), phaseAt = text.find(phaseNote);
+  ASSERT_NE(phaseAt, std::string::npos) << text.substr(text.size() - 3000);
+  ASSERT_NE(bbsAt, std::string::npos) << text.substr(text.size() - 3000);
+  EXPECT_LT(phaseAt, text.find("[zdhproxy] The call script ran to its end."));
+  EXPECT_NE(text.find(line + "\nthe phase's last words\n", phaseAt), std::string::npos);
+  EXPECT_NE(text.find(line + "\nthe BBS's last words\n", bbsAt), std::string::npos);
+  EXPECT_EQ(text.find("x\n[zdhproxy] Running"), CallLog::kTextLimit / 100 * 100 - 2) << "cut at a line's end";
+}
+
 TEST(Options, CallMode) {
   struct Case {
     std::vector<std::string> args;

@@ -3,9 +3,13 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -45,6 +49,36 @@ TEST(PasswordCommand, TakesTheFirstLineOrSaysWhyNot) {
       EXPECT_NE(why.find(c.command), std::string::npos) << why;
     }
   }
+}
+
+// A command that never gives its line (a password manager waiting for its own passphrase) is
+// ended, with everything it started, once its time is up.
+TEST(PasswordCommand, ACommandPastItsTimeIsEndedWithItsWholeProcessGroup) {
+  char dir[] = "/tmp/zdpw.XXXXXX";
+  ASSERT_TRUE(mkdtemp(dir));
+  const std::string pidFile = std::string(dir) + "/pid";
+  for (const char* tail : {"sleep 150 & sleep 150; echo late", "echo early; sleep 150"}) {
+    SCOPED_TRACE(tail);
+    Secret s;
+    std::string why;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SecretFromCommand("echo $$ > " + pidFile + "; " + tail, &s, &why, 1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(why, "the password command gave no password in 1 second");
+    EXPECT_TRUE(s.empty());
+    pid_t group = 0;
+    std::ifstream(pidFile) >> group;
+    ASSERT_GT(group, 0);
+    // The shell led a group of its own, and nothing of it is left.
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; ++i) {
+      gone = ::kill(-group, 0) != 0 && errno == ESRCH;
+      if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone) << "process group " << group << " still runs";
+  }
+  ::unlink(pidFile.c_str());
+  ::rmdir(dir);
 }
 
 // Locked memory as the kernel counts it (kB), from /proc/self/status.

@@ -186,16 +186,29 @@ def in_tmux(runner, sshd, name, **kw):
     return Session(runner, sshd.game, name, after="sleep 600", **kw)
 
 
+def logged_call(root, name):
+    """A call script that gets no further than the host key, and the log its call writes."""
+    script = os.path.join(root, name + ".zdc")
+    with open(script, "w") as f:
+        f.write('expect "Enter your name:"\n')
+    return ["--call", script, "--log", os.path.join(root, name + ".log")], os.path.join(root, name + ".log")
+
+
 def case_unknown_host_unattended(bin_dir, sshd, root):
     known = os.path.join(root, "unattended_known_hosts")
-    r = unattended(bin_dir, ["--known-hosts", known, "--password-command", "echo never-used", sshd.url()],
+    call, log = logged_call(root, "unknown")
+    r = unattended(bin_dir, call + ["--known-hosts", known, "--password-command", "echo never-used", sshd.url()],
                    sshd.game)
     assert r.returncode == 6, (r.returncode, r.stderr)
     assert fingerprint(sshd.hostkey + ".pub") in r.stderr, r.stderr
     assert "nobody at a terminal" in r.stderr and known in r.stderr, r.stderr
     assert sshd.known_line().split()[2] in r.stderr, r.stderr  # the line that accepts it
     assert not os.path.exists(known), "an unknown key was added with nobody asked"
-    print("ok unknown host unattended: refused, fingerprint shown")
+    # The cron job's log tells it too: unknown, not changed, with the fingerprint.
+    text = open(log).read()
+    assert "[zdhproxy] the host [127.0.0.1]:%d is not known yet" % sshd.port in text, text
+    assert fingerprint(sshd.hostkey + ".pub") in text and "has changed" not in text, text
+    print("ok unknown host unattended: refused, fingerprint shown, in the log too")
 
 
 def case_changed_host_key(bin_dir, sshd, root, password_file):
@@ -204,11 +217,16 @@ def case_changed_host_key(bin_dir, sshd, root, password_file):
         f.write("# the BBS as it was\nother.example ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIJ3n7EjVkGm9\n")
         f.write(sshd.known_line("otherkey"))
     before = open(known).read()
-    r = unattended(bin_dir, ["--known-hosts", known, "--password-command", "cat " + sh_quote(password_file),
-                             sshd.url()], sshd.game)
+    call, log = logged_call(root, "changed")
+    r = unattended(bin_dir, call + ["--known-hosts", known, "--password-command", "cat " + sh_quote(password_file),
+                                    sshd.url()], sshd.game)
     assert r.returncode == 6, (r.returncode, r.stderr)
     assert "has changed" in r.stderr and "%s:3" % known in r.stderr, r.stderr
     assert fingerprint(sshd.hostkey + ".pub") in r.stderr, r.stderr
+    text = open(log).read()
+    assert "[zdhproxy] WARNING: the host key of [127.0.0.1]:%d has changed!" % sshd.port in text, text
+    assert fingerprint(sshd.hostkey + ".pub") in text and "%s:3" % known in text, text
+    assert "not known yet" not in text, text
     # At a terminal too: refused, nothing asked.
     runner = os.path.join(root, "changed.sh")
     with open(runner, "w") as f:
@@ -482,6 +500,30 @@ def case_whole_turn(bin_dir, turn_tool, sshd, root, password, password_file):
           % (time.monotonic() - started))
 
 
+def case_another_year(bin_dir, sshd, root, password_file):
+    """Orders planned for last year (the database of the turn before the game's maintenance):
+    the output phase types nothing, and the call ends with the phase's status of its own."""
+    game = sshd.game
+    zdsim = os.path.join(bin_dir, "zdsim")
+    subprocess.run([zdsim, "advance", os.path.join(game, "game.zds")], check=True, stdout=subprocess.DEVNULL)
+    database = open(os.path.join(game, "DATABASE.ZDH"), "rb").read()
+    state = subprocess.run([zdsim, "dump", os.path.join(game, "game.zds")], stdout=subprocess.PIPE, check=True).stdout
+    call = ["--known-hosts", os.path.join(root, "known_hosts"),
+            "--password-command", "cat " + sh_quote(password_file), "--log", "year.log"]
+    r = unattended(bin_dir, ["--call", "output.zdc"] + call + [sshd.url()], game, timeout=400)
+    log = open(os.path.join(game, "year.log"), errors="replace").read()
+    assert r.returncode == 10, (r.returncode, r.stderr, log)
+    for line in ("these orders were planned for 3012. Run zdhin first. Send them anyway? Y/N N",
+                 "No orders were sent; DATABASE.ZDH is as it was.",
+                 "The orders are for another year: run the input phase first.",
+                 "(phase output): the output phase ended with status 10"):
+        assert line in log, (line, log)
+    assert open(os.path.join(game, "DATABASE.ZDH"), "rb").read() == database
+    after = subprocess.run([zdsim, "dump", os.path.join(game, "game.zds")], stdout=subprocess.PIPE, check=True).stdout
+    assert after == state, "the game took something"
+    print("ok orders for another year over ssh: nothing typed, status 10")
+
+
 def password_nowhere(root, password, allowed):
     needle = password.encode()
     for top, _, files in os.walk(root):
@@ -529,6 +571,7 @@ def main():
         case_wrong_password(bin_dir, sshd, root)
         case_keys(bin_dir, sshd, root)
         case_whole_turn(bin_dir, turn_tool, sshd, root, password, password_file)
+        case_another_year(bin_dir, sshd, root, password_file)
         sshd.stop()
         sshd = None
         case_keyboard_interactive(bin_dir, root, password, password_file)
