@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <cstdio>
+#include <exception>
 
 #include <final/final.h>
 #include <final/output/tty/ftermcap.h>
@@ -10,6 +11,7 @@
 #include <final/output/tty/ftermxterminal.h>
 
 #include "breakexit.h"
+#include "ctrlbreak.h"
 #include "helpapp.h"
 #include "terminalmodes.h"
 
@@ -82,12 +84,23 @@ void AltSendsEscape(bool on) {
 
 void SuspendScreen() {
   if (Suspended || !THelpApp::Instance()) return;
-  THelpApp::Instance()->ReleaseTerminal();
   Suspended = true;
+  try {
+    THelpApp::Instance()->ReleaseTerminal();
+  } catch (const std::exception&) {
+    // The library finds no terminal to give back: it went away meanwhile.
+  }
 }
 
 void ResumeScreen() {
   if (!Suspended || !THelpApp::Instance()) return;
-  THelpApp::Instance()->RetakeTerminal();
+  // A terminal that went away while the graphics had it ends the planner as its hang-up does.
+  if (dosplat::ConsoleEnded()) dosplat::CheckBreak();
+  try {
+    THelpApp::Instance()->RetakeTerminal();
+  } catch (const std::exception&) {
+    if (!dosplat::ConsoleEnded()) throw;
+    dosplat::CheckBreak();
+  }
   Suspended = false;
 }
