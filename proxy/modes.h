@@ -29,9 +29,9 @@ constexpr int kExpectTimedOut = 8;  // a call script's expect saw nothing of its
 // Terminal mode: this terminal shows the BBS; the command key opens the helper's menu.
 int RunTerminalMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals);
 
-// Relay mode: the player's own BBS client connects to `listenFd`.
+// Relay mode: the player's own BBS client connects to one of `listenFds`.
 int RunRelayMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals,
-                 int listenFd);
+                 const std::vector<int>& listenFds);
 
 // Call mode: the script types; its phases run with nobody at the keyboard when `unattended`.
 // Returns 0 when the script ran to its end.
