@@ -18,6 +18,7 @@
 namespace {
 
 bool Suspended = false;
+bool OnOwnScreen = false;  // suspended for the graphics: the planner's own screen still up
 termios Running{};   // the terminal's modes while the planner's screen runs
 // The terminal's own modes, as the library's first start found them. Each new start of its
 // screen keeps the modes it finds for its end; the planner makes them these again.
@@ -31,7 +32,7 @@ void Capability(finalcut::Termcap which) {
 
 }  // namespace
 
-void THelpApp::ReleaseTerminal() {
+void THelpApp::ReleaseTerminal(bool leaveScreen) {
   auto output = finalcut::FVTerm::getFOutput();
   if (output) {
     output->flush();
@@ -43,7 +44,7 @@ void THelpApp::ReleaseTerminal() {
   finalcut::FMouseControl::getInstance().disable();
   Capability(finalcut::Termcap::t_keypad_local);
   AltSendsEscape(false);
-  Capability(finalcut::Termcap::t_exit_ca_mode);
+  Capability(leaveScreen ? finalcut::Termcap::t_exit_ca_mode : finalcut::Termcap::t_clear_screen);
   Capability(finalcut::Termcap::t_cursor_normal);
   std::fflush(stdout);
   dosplat::ResetTerminalModes();
@@ -82,11 +83,21 @@ void AltSendsEscape(bool on) {
   finalcut::FTermXTerminal::getInstance().metaSendsESC(on);
 }
 
-void SuspendScreen() {
-  if (Suspended || !THelpApp::Instance()) return;
+void SuspendScreen(bool graphics) {
+  if (!THelpApp::Instance()) return;
+  if (Suspended) {
+    // The end while the graphics have the terminal: the player's own screen comes back.
+    if (OnOwnScreen && !graphics) {
+      Capability(finalcut::Termcap::t_exit_ca_mode);
+      std::fflush(stdout);
+      OnOwnScreen = false;
+    }
+    return;
+  }
   Suspended = true;
+  OnOwnScreen = graphics;
   try {
-    THelpApp::Instance()->ReleaseTerminal();
+    THelpApp::Instance()->ReleaseTerminal(!graphics);
   } catch (const std::exception&) {
     // The library finds no terminal to give back: it went away meanwhile.
   }
@@ -103,4 +114,5 @@ void ResumeScreen() {
     dosplat::CheckBreak();
   }
   Suspended = false;
+  OnOwnScreen = false;
 }
