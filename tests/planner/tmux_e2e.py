@@ -32,6 +32,10 @@ class Session:
         # The line's modes as the player's shell has them, before zdhelp and after it.
         self.modes_before = os.path.join(workdir, "modes-before")
         self.modes_after = os.path.join(workdir, "modes-after")
+        # What an earlier session in the same directory left would be taken for this one's.
+        for path in (self.done, self.modes_before, self.modes_after):
+            if os.path.exists(path):
+                os.remove(path)
         command = "stty -g > %s; %s; echo $? > %s; stty -g > %s" % (
             sh_quote(self.modes_before), sh_quote(zdhelp), sh_quote(self.done),
             sh_quote(self.modes_after))
