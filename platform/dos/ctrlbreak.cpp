@@ -75,7 +75,8 @@ bool TerminalHungUp() {
 
 }  // namespace
 
-void BreakAtConsoleEnd() { watchConsole = isatty(STDIN_FILENO) != 0; }
+// Asked again once the terminal is gone, the watch stays: a hung-up terminal is no terminal.
+void BreakAtConsoleEnd() { watchConsole = watchConsole || isatty(STDIN_FILENO) != 0; }
 
 bool ConsoleEnded() {
   if (!watchConsole) return false;
