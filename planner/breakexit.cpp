@@ -16,7 +16,8 @@ int BreakExit() {
   CloseReptFile();
   // No box and no key wait here: the terminal may be gone.
   const char* failure = TrySaveBase();
-  SuspendScreen();
+  // A terminal that went away has nothing to hand back.
+  if (!dosplat::ConsoleEnded()) SuspendScreen();
   dosplat::RestoreConsole();
   if (failure) {
     std::fprintf(stderr, "zdhelp: stopped by a signal; %s The orders were not saved.\n", failure);
@@ -31,4 +32,7 @@ int BreakExit() {
 
 }  // namespace
 
-void CatchBreak() { ctrlbrk(BreakExit); }
+void CatchBreak() {
+  ctrlbrk(BreakExit);
+  dosplat::BreakAtConsoleEnd();
+}

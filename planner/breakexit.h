@@ -1,5 +1,5 @@
-// The planner's answer to Ctrl-Break (the terminal gone, the system ending the program,
-// Ctrl-C): the orders confirmed so far are written as Quit writes them, the terminal is handed
+// The planner's answer to Ctrl-Break (the terminal gone, with or without its hang-up signal;
+// the system ending the program; Ctrl-C): the orders confirmed so far are written as Quit writes them, the terminal is handed
 // back, and the planner ends with BreakStatus.
 #pragma once
 

@@ -348,7 +348,7 @@ namespace {
 // as the window's do.
 template <typename Run>
 void OnTheGraphicsScreen(Run run) {
-  SuspendScreen();
+  SuspendScreen(true);
   dosplat::TakeConsole();
   run();
   dosplat::RestoreConsole();

@@ -107,7 +107,9 @@ class THelpApp : private TTurnFiles,
   int getHelpCtx() const;
 
   // The terminal handed back for a shell or a fatal message, and taken again (screen.cpp).
-  void ReleaseTerminal();
+  // With `leaveScreen` false the planner's own screen stays up, cleared, for what the graphics
+  // write to the terminal; the player's own screen is left as zdhelp found it.
+  void ReleaseTerminal(bool leaveScreen = true);
   void RetakeTerminal();
 
  protected:

@@ -55,9 +55,10 @@ Exit status:
   2  an unknown option or an argument (zdhelp takes none)
   3  a fatal error, after "Press any key to exit."; or a signal whose save
      of the database failed (no key wait)
-  4  stopped by a hang-up, termination or interrupt signal (the terminal
-     closed, SIGTERM, SIGINT: Ctrl-C while the map is open); the database is
-     written with the orders confirmed so far
+  4  the terminal went away (closed, hung up: with or without the hang-up
+     signal), or stopped by a termination or interrupt signal (SIGTERM,
+     SIGINT: Ctrl-C while the map is open); the database is written with the
+     orders confirmed so far
 
 Ctrl-C in the text screen is a key: with no dialog open it asks whether to
 quit (Yes is Control, Quit); in a dialog it does nothing.

@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <cstdio>
+#include <exception>
 
 #include <final/final.h>
 #include <final/output/tty/ftermcap.h>
@@ -10,12 +11,14 @@
 #include <final/output/tty/ftermxterminal.h>
 
 #include "breakexit.h"
+#include "ctrlbreak.h"
 #include "helpapp.h"
 #include "terminalmodes.h"
 
 namespace {
 
 bool Suspended = false;
+bool OnOwnScreen = false;  // suspended for the graphics: the planner's own screen still up
 termios Running{};   // the terminal's modes while the planner's screen runs
 // The terminal's own modes, as the library's first start found them. Each new start of its
 // screen keeps the modes it finds for its end; the planner makes them these again.
@@ -29,7 +32,7 @@ void Capability(finalcut::Termcap which) {
 
 }  // namespace
 
-void THelpApp::ReleaseTerminal() {
+void THelpApp::ReleaseTerminal(bool leaveScreen) {
   auto output = finalcut::FVTerm::getFOutput();
   if (output) {
     output->flush();
@@ -41,7 +44,7 @@ void THelpApp::ReleaseTerminal() {
   finalcut::FMouseControl::getInstance().disable();
   Capability(finalcut::Termcap::t_keypad_local);
   AltSendsEscape(false);
-  Capability(finalcut::Termcap::t_exit_ca_mode);
+  Capability(leaveScreen ? finalcut::Termcap::t_exit_ca_mode : finalcut::Termcap::t_clear_screen);
   Capability(finalcut::Termcap::t_cursor_normal);
   std::fflush(stdout);
   dosplat::ResetTerminalModes();
@@ -80,14 +83,36 @@ void AltSendsEscape(bool on) {
   finalcut::FTermXTerminal::getInstance().metaSendsESC(on);
 }
 
-void SuspendScreen() {
-  if (Suspended || !THelpApp::Instance()) return;
-  THelpApp::Instance()->ReleaseTerminal();
+void SuspendScreen(bool graphics) {
+  if (!THelpApp::Instance()) return;
+  if (Suspended) {
+    // The end while the graphics have the terminal: the player's own screen comes back.
+    if (OnOwnScreen && !graphics) {
+      Capability(finalcut::Termcap::t_exit_ca_mode);
+      std::fflush(stdout);
+      OnOwnScreen = false;
+    }
+    return;
+  }
   Suspended = true;
+  OnOwnScreen = graphics;
+  try {
+    THelpApp::Instance()->ReleaseTerminal(!graphics);
+  } catch (const std::exception&) {
+    // The library finds no terminal to give back: it went away meanwhile.
+  }
 }
 
 void ResumeScreen() {
   if (!Suspended || !THelpApp::Instance()) return;
-  THelpApp::Instance()->RetakeTerminal();
+  // A terminal that went away while the graphics had it ends the planner as its hang-up does.
+  if (dosplat::ConsoleEnded()) dosplat::CheckBreak();
+  try {
+    THelpApp::Instance()->RetakeTerminal();
+  } catch (const std::exception&) {
+    if (!dosplat::ConsoleEnded()) throw;
+    dosplat::CheckBreak();
+  }
   Suspended = false;
+  OnOwnScreen = false;
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 // Puts the terminal back as it was before the planner's screen started (no-op without one).
-void SuspendScreen();
+// For the graphics (`graphics` true) the planner's own screen stays, cleared: their texts go
+// there, never onto the player's own screen, which zdhelp leaves as it found it.
+void SuspendScreen(bool graphics = false);
 // Takes the terminal again and redraws the whole application.
 void ResumeScreen();
 

@@ -11,11 +11,28 @@
 
 namespace zdproxy {
 
-CallLog::CallLog() : bbs_(true, dosplat::HostTerminalIsUtf8()), phase_(false, false) {}
+CallLog::CallLog()
+    : bbs_(true, dosplat::HostTerminalIsUtf8()), phase_(false, false),
+      utf8_(dosplat::HostTerminalIsUtf8()) {}
 
 CallLog::~CallLog() {
   Flush();
   if (fd_ != 1) ::close(fd_);
+  for (std::string& form : shown_) explicit_bzero(form.data(), form.size());
+}
+
+void CallLog::Watch(std::string_view secret) {
+  secret_.Watch(secret);
+  // A BBS that echoes the password sends its bytes back, and the log shows them as the PC
+  // characters they are there (UTF-8 under a UTF-8 locale); a phase's text as it is. The
+  // forms go through the log's own conversion, whatever the secret's bytes.
+  const bool pc[] = {true, false};
+  for (int i = 0; i < 2; ++i) {
+    explicit_bzero(shown_[i].data(), shown_[i].size());
+    PlainText plain(pc[i], pc[i] && utf8_);
+    shown_[i] = plain.Feed(secret);
+    secret_.Also(shown_[i]);
+  }
 }
 
 bool CallLog::Open(const std::string& path, std::string* error) {

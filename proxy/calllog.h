@@ -32,8 +32,9 @@ class CallLog {
   void Phase(std::string_view bytes);  // a phase's screen
   // "[zdhproxy] text" on a line of its own; the text must hold nothing secret.
   void Note(const std::string& text);
-  // Never written from now on.
-  void Watch(std::string_view secret) { secret_.Watch(secret); }
+  // Never written from now on, in any form it takes in the log: its bytes, and the text the
+  // BBS's echo of them or a phase's becomes.
+  void Watch(std::string_view secret);
   // The BBS's last line of text so far.
   std::string LastBbsLine() const { return lastBbs_.Text(); }
   // Another call begins: its last line is its own.
@@ -53,6 +54,8 @@ class CallLog {
   SecretFilter secret_;
   LogBudget bbsBudget_{kTextLimit}, phaseBudget_{kTextLimit};
   std::size_t bbsLeftOutTold_ = 0, phaseLeftOutTold_ = 0;
+  bool utf8_;
+  std::string shown_[2];  // the secret as the BBS's text and as a phase's text show it
   bool lineStart_ = true;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sendall.h"
+#include "staledirs.h"
 
 namespace zdproxy {
 
@@ -34,6 +35,7 @@ DriverLine::~DriverLine() { Remove(); }
 bool DriverLine::Open(std::string* error) {
   const char* tmp = std::getenv("TMPDIR");
   std::string base = tmp && *tmp ? tmp : "/tmp";
+  RemoveStaleLineDirectories(base);
   std::string pattern = base + "/zdhproxy-XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');

@@ -1,5 +1,6 @@
 #include "hostkey.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,7 +80,18 @@ bool MakeParentDirectory(const std::string& file) {
   std::string dir = file.substr(0, slash);
   struct stat st{};
   if (::stat(dir.c_str(), &st) == 0) return true;
-  return ::mkdir(dir.c_str(), 0700) == 0;
+  // Exactly the player's own, whatever the umask took away or left.
+  return ::mkdir(dir.c_str(), 0700) == 0 && ::chmod(dir.c_str(), 0700) == 0;
+}
+
+// A known-hosts file the gateway makes is the player's alone (0600 whatever the umask); one
+// that is there already keeps its mode.
+bool MakePrivateFile(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST;
+  const bool ok = ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -146,9 +158,10 @@ HostKeyVerdict CheckHostKey(ssh_session session, const std::string& knownHosts, 
     return HostKeyVerdict::Refused;
   }
   errno = 0;
-  if (!MakeParentDirectory(knownHosts) || ssh_session_update_known_hosts(session) != SSH_OK) {
+  if (!MakeParentDirectory(knownHosts) || !MakePrivateFile(knownHosts) ||
+      ssh_session_update_known_hosts(session) != SSH_OK) {
     Say(told, "zdhproxy: cannot add the key to %s: %s\n", knownHosts.c_str(),
-                 errno ? std::strerror(errno) : ssh_get_error(session));
+            errno ? std::strerror(errno) : ssh_get_error(session));
     return HostKeyVerdict::Error;
   }
   Say(told, "zdhproxy: added %s (%s) to %s.\n", f.hostName.c_str(), f.type.c_str(), knownHosts.c_str());

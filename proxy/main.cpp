@@ -93,8 +93,14 @@ int main(int argc, char** argv) {
   SignalPipe signals;
 
   int listenFd = -1, listenPort = 0;
+  std::vector<int> listenFds;  // the loopback's: 127.0.0.1 and ::1
   if (options.listenPort >= 0) {
-    listenFd = ListenTcp(options.bindAddress, options.listenPort, &listenPort, &error);
+    if (IsLoopbackName(options.bindAddress)) {
+      if (ListenLoopback(options.listenPort, &listenFds, &listenPort, &error)) listenFd = listenFds[0];
+    } else {
+      listenFd = ListenTcp(options.bindAddress, options.listenPort, &listenPort, &error);
+      if (listenFd >= 0) listenFds.push_back(listenFd);
+    }
     if (listenFd < 0) {
       std::fprintf(stderr, "zdhproxy: cannot listen on %s\n", error.c_str());
       return kNoSetup;
@@ -109,7 +115,7 @@ int main(int argc, char** argv) {
   DriverLine line;
   if (!line.Open(&error)) {
     std::fprintf(stderr, "zdhproxy: cannot make the helper's line: %s\n", error.c_str());
-    if (listenFd >= 0) ::close(listenFd);
+    for (int fd : listenFds) ::close(fd);
     return kNoSetup;
   }
 
@@ -160,7 +166,7 @@ int main(int argc, char** argv) {
           if (!wait()) return kStopped;
           continue;
         }
-        if (listenFd >= 0) ::close(listenFd);
+        for (int fd : listenFds) ::close(fd);
         return status;
       }
     } else {
@@ -172,7 +178,7 @@ int main(int argc, char** argv) {
           if (!wait()) return kStopped;
           continue;
         }
-        if (listenFd >= 0) ::close(listenFd);
+        for (int fd : listenFds) ::close(fd);
         return kUnreachable;
       }
       connection = std::make_unique<TelnetConnection>(fd, TelnetConnection::Side::Client);
@@ -195,18 +201,24 @@ int main(int argc, char** argv) {
       }
     } else if (listenFd >= 0) {
       std::printf("zdhproxy: connected to %s.\n", call.c_str());
-      std::printf("zdhproxy: point your BBS client at %s port %d (telnet).\n",
-                  options.bindAddress.find(':') != std::string::npos ? ("[" + options.bindAddress + "]").c_str()
-                                                                     : options.bindAddress.c_str(),
-                  listenPort);
+      if (listenFds.size() == 2)
+        std::printf("zdhproxy: point your BBS client at 127.0.0.1 port %d or ::1 port %d (telnet).\n",
+                    listenPort, listenPort);
+      else
+        std::printf("zdhproxy: point your BBS client at %s port %d (telnet).\n",
+                    IsLoopbackName(options.bindAddress) ? "127.0.0.1"
+                    : options.bindAddress.find(':') != std::string::npos
+                        ? ("[" + options.bindAddress + "]").c_str()
+                        : options.bindAddress.c_str(),
+                    listenPort);
       // The command stands on a line of its own, whole, to be copied.
       std::printf("zdhproxy: for zdhin and zdhout, in another terminal in the folder of your files:\n"
                   "export ZDH_COM2=%s\n",
                   line.Name().c_str());
       std::printf("zdhproxy: Ctrl-C hangs up.\n");
       std::fflush(stdout);
-      status = RunRelayMode(options, bbs, line, signals, listenFd);
-      ::close(listenFd);
+      status = RunRelayMode(options, bbs, line, signals, listenFds);
+      for (int fd : listenFds) ::close(fd);
     } else {
       status = RunTerminalMode(options, bbs, line, signals, options.recordPath.empty() ? nullptr : &recorder);
     }

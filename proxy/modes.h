@@ -34,9 +34,9 @@ constexpr int kScriptLoop = 11;     // a call script jumped too often
 int RunTerminalMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals,
                     CallRecorder* recorder = nullptr);
 
-// Relay mode: the player's own BBS client connects to `listenFd`.
+// Relay mode: the player's own BBS client connects to one of `listenFds`.
 int RunRelayMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals,
-                 int listenFd);
+                 const std::vector<int>& listenFds);
 
 // Call mode: the script types; its phases run with nobody at the keyboard when `unattended`.
 // Returns 0 when the script ran to its end.

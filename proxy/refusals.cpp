@@ -92,4 +92,50 @@ int Refusals::TimeoutMs() const {
   return next <= now ? 0 : static_cast<int>(next - now);
 }
 
+namespace {
+
+constexpr uint64_t kReportEveryMs = 1000;
+
+// 8301 as "8,301".
+std::string Grouped(uint64_t n) {
+  std::string digits = std::to_string(n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string RefusalReport::Refused(const std::string& line) {
+  const uint64_t now = Now();
+  if (counted_ == 0 && (!shownOnce_ || now - lastShown_ >= kReportEveryMs)) {
+    shownOnce_ = true;
+    lastShown_ = now;
+    return line;
+  }
+  if (counted_++ == 0) firstCounted_ = now;
+  return {};
+}
+
+std::string RefusalReport::Due() {
+  const uint64_t now = Now();
+  if (counted_ == 0 || now - lastShown_ < kReportEveryMs) return {};
+  // The seconds since the first of them, whole and at least one.
+  const uint64_t seconds = std::max<uint64_t>(1, (now - firstCounted_ + 999) / 1000);
+  std::string text = "[zdhproxy] refused " + Grouped(counted_) +
+                     (counted_ == 1 ? " connection" : " connections") + " of other users in the last " +
+                     std::to_string(seconds) + " s";
+  counted_ = 0;
+  lastShown_ = now;
+  return text;
+}
+
+int RefusalReport::TimeoutMs() const {
+  if (counted_ == 0) return -1;
+  const uint64_t due = lastShown_ + kReportEveryMs, now = Now();
+  return due <= now ? 0 : static_cast<int>(due - now);
+}
+
 }  // namespace zdproxy

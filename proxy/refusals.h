@@ -42,4 +42,24 @@ class Refusals {
   std::size_t firstPolled_ = 0;  // where AddTo put the first socket
 };
 
+// Refusals of other users told on the player's console without flooding it: the first after
+// a quiet second at once, in its own words; those that follow counted and told together at
+// most once a second: "[zdhproxy] refused 8,301 connections of other users in the last 10 s".
+class RefusalReport {
+ public:
+  // A connection of another user refused; `line` tells it when it comes alone. What to show
+  // now: `line`, or nothing while the refusals are being counted.
+  std::string Refused(const std::string& line);
+  // The count's line once a second has passed since the last line shown; empty otherwise.
+  std::string Due();
+  // How long the poll may wait for the next line: -1 when nothing is counted.
+  int TimeoutMs() const;
+
+ private:
+  uint64_t lastShown_ = 0;     // the clock's milliseconds
+  bool shownOnce_ = false;
+  uint64_t counted_ = 0;
+  uint64_t firstCounted_ = 0;  // when the first of the counted came
+};
+
 }  // namespace zdproxy

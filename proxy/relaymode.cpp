@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -33,8 +34,9 @@ const char* const kUnknownUser =
 
 class RelayMode {
  public:
-  RelayMode(const Options& o, BbsConnection& bbs, DriverLine& line, SignalPipe& signals, int listenFd)
-      : options_(o), bbs_(bbs), line_(line), signals_(signals), listenFd_(listenFd),
+  RelayMode(const Options& o, BbsConnection& bbs, DriverLine& line, SignalPipe& signals,
+            const std::vector<int>& listenFds)
+      : options_(o), bbs_(bbs), line_(line), signals_(signals), listenFds_(listenFds),
         ownUserOnly_(IsLoopback(o.bindAddress)) {}
 
   int Run() {
@@ -47,22 +49,25 @@ class RelayMode {
     PollSet fds;
     std::size_t sig = fds.Add(signals_.Fd());
     std::size_t bbs = fds.Add(bbs_.Fd());
-    std::size_t listen = fds.Add(listenFd_);
+    std::vector<std::size_t> listen;
+    for (int fd : listenFds_) listen.push_back(fds.Add(fd));
     std::size_t client = client_ ? fds.Add(client_->Fd()) : PollSet::kNone;
     std::size_t lineListen = fds.Add(line_.ListenFd());
     std::size_t driver = line_.Attached() ? fds.Add(line_.DriverFd()) : PollSet::kNone;
     refusals_.AddTo(fds.Entries());
-    if (fds.Wait(refusals_.TimeoutMs()) < 0) {
+    if (fds.Wait(SoonerOf(refusals_.TimeoutMs(), report_.TimeoutMs())) < 0) {
       if (errno != EINTR) Finish(kStopped);
       return;
     }
     refusals_.Serve(fds.Entries());
+    if (const std::string due = report_.Due(); !due.empty()) SayLine(due);
     auto hit = [&fds](std::size_t i) { return fds.Ready(i); };
     if (hit(sig)) Signals();
     if (!done_ && hit(bbs)) FromBbs();
     // A client that went away is seen before the next one is let in.
     if (!done_ && hit(client)) FromClient();
-    if (!done_ && hit(listen)) ClientConnects();
+    for (std::size_t i = 0; i < listen.size(); ++i)
+      if (!done_ && hit(listen[i])) ClientConnects(listenFds_[i]);
     if (!done_ && hit(lineListen) && line_.Accept()) DriverAttached();
     if (!done_ && hit(driver)) FromDriver();
   }
@@ -102,9 +107,11 @@ class RelayMode {
     }
   }
 
-  void ClientConnects() {
+  static int SoonerOf(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
+
+  void ClientConnects(int listenFd) {
     int fd;
-    do fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC); while (fd < 0 && errno == EINTR);
+    do fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC); while (fd < 0 && errno == EINTR);
     if (fd < 0) return;
     if (ownUserOnly_ && !OwnUser(fd)) return;
     if (client_) {
@@ -144,13 +151,13 @@ class RelayMode {
       case PeerVerdict::Allowed:
         return true;
       case PeerVerdict::OtherUser:
-        Say("refused a connection from another user (uid " + std::to_string(uid) + ").");
+        Refused("refused a connection from another user (uid " + std::to_string(uid) + ").");
         refusals_.Refuse(fd, kOtherUser);
         return false;
       case PeerVerdict::Unknown:
         break;
     }
-    Say("refused a connection: which user made it cannot be told (" + why + ").");
+    Refused("refused a connection: which user made it cannot be told (" + why + ").");
     refusals_.Refuse(fd, kUnknownUser);
     return false;
   }
@@ -210,9 +217,14 @@ class RelayMode {
   }
 
   // The gateway's own console.
-  void Say(const std::string& text) {
-    std::fprintf(stdout, "zdhproxy: %s\n", text.c_str());
+  void Say(const std::string& text) { SayLine("zdhproxy: " + text); }
+  void SayLine(const std::string& line) {
+    std::fprintf(stdout, "%s\n", line.c_str());
     std::fflush(stdout);
+  }
+  // Another user's connection turned away: told at once or counted.
+  void Refused(const std::string& text) {
+    if (const std::string now = report_.Refused("zdhproxy: " + text); !now.empty()) SayLine(now);
   }
 
   void Finish(int status) {
@@ -226,11 +238,12 @@ class RelayMode {
   BbsConnection& bbs_;
   DriverLine& line_;
   SignalPipe& signals_;
-  int listenFd_;
+  std::vector<int> listenFds_;
   bool ownUserOnly_;  // listening on loopback: connections from other users are refused
   std::unique_ptr<TelnetConnection> client_;
   bool clientAnswered_ = false;  // the client has sent something since it connected
   Refusals refusals_;
+  RefusalReport report_;
   std::string held_, heldKeys_;
   bool done_ = false;
   int status_ = kQuit;
@@ -239,8 +252,8 @@ class RelayMode {
 }  // namespace
 
 int RunRelayMode(const Options& options, BbsConnection& bbs, DriverLine& line, SignalPipe& signals,
-                 int listenFd) {
-  RelayMode mode(options, bbs, line, signals, listenFd);
+                 const std::vector<int>& listenFds) {
+  RelayMode mode(options, bbs, line, signals, listenFds);
   return mode.Run();
 }
 

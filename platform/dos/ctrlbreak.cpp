@@ -3,7 +3,9 @@
 #include "ctrlbreak.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +23,11 @@ std::atomic<bool> pending{false};
 std::atomic<int> lastSignal{0};
 int wakeRead = -1, wakeWrite = -1;
 bool running = false;
+bool watchConsole = false;
+bool consoleGone = false;
+long long lastConsoleLook = 0;  // ms
+
+constexpr long long kConsoleLookEveryMs = 20;
 
 constexpr int kBreakSignals[] = {SIGHUP, SIGTERM, SIGINT};
 
@@ -52,7 +59,35 @@ void Drain() {
   }
 }
 
+long long NowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A terminal that hung up polls as hung up (and reads its end) for good; a live one with no
+// key waiting polls as nothing.
+bool TerminalHungUp() {
+  struct pollfd p{STDIN_FILENO, POLLIN, 0};
+  if (poll(&p, 1, 0) <= 0) return false;
+  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 }  // namespace
+
+// Asked again once the terminal is gone, the watch stays: a hung-up terminal is no terminal.
+void BreakAtConsoleEnd() { watchConsole = watchConsole || isatty(STDIN_FILENO) != 0; }
+
+bool ConsoleEnded() {
+  if (!watchConsole) return false;
+  lastConsoleLook = NowMs();
+  if (!consoleGone && TerminalHungUp()) {
+    consoleGone = true;
+    lastSignal.store(SIGHUP);
+    pending.store(true);
+  }
+  return consoleGone;
+}
 
 void CatchBreakSignals() {
   struct sigaction sa{};
@@ -66,6 +101,8 @@ void CatchBreakSignals() {
 
 void CheckBreak() {
   if (running) return;
+  if (watchConsole && !consoleGone && NowMs() - lastConsoleLook >= kConsoleLookEveryMs)
+    ConsoleEnded();
   Drain();  // first: a signal from here on leaves both the mark and a byte in the pipe
   if (!pending.exchange(false)) return;
   running = true;

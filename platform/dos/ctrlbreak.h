@@ -16,6 +16,14 @@ namespace dosplat {
 void CheckBreak();
 // A break waits to be handled.
 bool BreakPending();
+// From now on the console's terminal going away (hung up, an error on it: its window closed,
+// the link dropped) is a break as the hang-up signal is, also where that signal is ignored or
+// never comes: for a program that has nothing to do without its terminal. Only a console that
+// is a terminal now is watched.
+void BreakAtConsoleEnd();
+// Looks at once whether the watched terminal went away; if so the break waits (CheckBreak
+// also looks, at most every few milliseconds). True when it is gone.
+bool ConsoleEnded();
 // Readable while a break waits; -1 before the first ctrlbrk.
 int BreakWaitFd();
 // The console's own use of the three signals: without a handler they put the terminal back

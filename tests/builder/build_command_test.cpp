@@ -119,8 +119,10 @@ TEST_F(BuilderTest, AFullDiskReplacesNoneOfTheTurnsFiles) {
     WriteFileBytes("CONFIG.ZDH", "1 2 0 3000 0 3011");
     WriteFileBytes("INPUT.ZDH", Capture().Text());
     WriteFileBytes("disk-full", "");
+    // A sanitizer build wants its runtime first; the preloaded shim comes before it.
     const std::string env = "LD_PRELOAD='" DISKFULL_SHIM "' ZDH_TEST_DISK_FULL=disk-full "
-                            "ZDH_TEST_DISK_FULL_NAME='" + full + "'";
+                            "ZDH_TEST_DISK_FULL_NAME='" + full + "' "
+                            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
     EXPECT_EQ(RunBuild(env), 3);
     const std::string out = ReadFileBytes("out.txt");
     EXPECT_TRUE(out.starts_with("Unable to write REPORT.ZDH, CONFIG.ZDH and DATABASE.ZDH (No "

@@ -2,7 +2,11 @@
 // never inside the signal; a signal during the handler is held, not handled inside it.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -86,6 +90,62 @@ TEST_F(CtrlBreak, WithoutASignalTheConsoleCallsRunNothing) {
   }
   EXPECT_TRUE(calls.empty());
   EXPECT_FALSE(dosplat::BreakPending());
+}
+
+// The console's terminal going away is a break for a program that asks for it, with no hang-up
+// signal at all (the terminal is not the controlling one of the child's new session); a live
+// terminal, or a console that is no terminal and ends, is none. Each case runs in a child of its
+// own, standard input made the case's: 42 the handler ran, 0 it never did in 2 s of checks.
+int EndedByBreak() { _exit(42); }
+
+int RunChild(int console, int ready) {
+  setsid();
+  dup2(console, 0);
+  ctrlbrk(EndedByBreak);
+  dosplat::BreakAtConsoleEnd();
+  (void)!write(ready, "r", 1);
+  timespec start{}, now{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  do {
+    dosplat::CheckBreak();
+    usleep(1000);
+    clock_gettime(CLOCK_MONOTONIC, &now);
+  } while (now.tv_sec - start.tv_sec < 2);
+  return 0;
+}
+
+int ConsoleCase(bool terminal, bool closeIt) {
+  int master = -1, slave = -1, pipeEnds[2], ready[2];
+  if (terminal) {
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return -1;
+  } else if (pipe(pipeEnds) != 0) {
+    return -1;
+  }
+  if (pipe(ready) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (terminal) close(master);
+    else close(pipeEnds[1]);
+    close(ready[0]);
+    _exit(RunChild(terminal ? slave : pipeEnds[0], ready[1]));
+  }
+  close(ready[1]);
+  char c;
+  (void)!read(ready[0], &c, 1);
+  close(ready[0]);
+  if (terminal) close(slave);
+  else close(pipeEnds[0]);
+  if (closeIt) close(terminal ? master : pipeEnds[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!closeIt) close(terminal ? master : pipeEnds[1]);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(ConsoleEnd, ATerminalThatGoesAwayIsABreakWithoutAnySignal) {
+  EXPECT_EQ(ConsoleCase(true, true), 42) << "the terminal closed";
+  EXPECT_EQ(ConsoleCase(true, false), 0) << "the terminal still there";
+  EXPECT_EQ(ConsoleCase(false, true), 0) << "input that is no terminal, at its end";
 }
 
 }  // namespace

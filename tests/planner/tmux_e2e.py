@@ -32,6 +32,16 @@ class Session:
         # The line's modes as the player's shell has them, before zdhelp and after it.
         self.modes_before = os.path.join(workdir, "modes-before")
         self.modes_after = os.path.join(workdir, "modes-after")
+        # What an earlier session in the same directory left would be taken for this one's:
+        # the modes go, the status is blanked where it stands (a full disk keeps its block).
+        for path in (self.modes_before, self.modes_after):
+            if os.path.exists(path):
+                os.remove(path)
+        if os.path.exists(self.done):
+            with open(self.done, "r+") as f:
+                length = len(f.read())
+                f.seek(0)
+                f.write(" " * length)
         command = "stty -g > %s; %s; echo $? > %s; stty -g > %s" % (
             sh_quote(self.modes_before), sh_quote(zdhelp), sh_quote(self.done),
             sh_quote(self.modes_after))

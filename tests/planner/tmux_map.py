@@ -196,6 +196,13 @@ def shows(session, *texts):
     return all(any(t in r for r in rows) for t in texts)
 
 
+def screen_as_before(session):
+    """After Quit the player's own screen as it was before zdhelp (the pane's, blank): nothing
+    the map or its failure wrote in the terminal is left on it."""
+    rows = session.screen()
+    assert not any(r.strip() for r in rows), "left on the screen:\n" + "\n".join(rows)
+
+
 def ink(image, area):
     x0, y0, x1, y1 = area
     return any(rgb(image, x, y) != 0 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1))
@@ -234,6 +241,7 @@ def case_map_build_order(zdhelp, dbdump, workdir, display):
         assert not ink(fresh, MESSAGE_AREA), "the second map was not freshly drawn"
         assert rgb(fresh, *sector(5, 5)) == 0xAA5500, "Homeworld in its owner's brown"
         quit_planner(s)
+        screen_as_before(s)
     out = subprocess.run([dbdump], cwd=workdir, check=True, stdout=subprocess.PIPE,
                          text=True).stdout
     planet = next(line for line in out.splitlines() if line.startswith("planet 1 "))
@@ -289,6 +297,7 @@ def case_map_from_fleet_editor(zdhelp, dbdump, workdir, display):
         s.keys("Escape")
         s.wait_gone("Orders for Fleet", "the walk ended")
         quit_planner(s)
+        screen_as_before(s)
     _, fleets = database(dbdump, workdir)
     fleet = fleets[1]
     for key, value in {"Mission": "13", "JoinTo": "2", "Status": "1"}.items():
@@ -342,6 +351,7 @@ def map_without_mouse(zdhelp, dbdump, workdir, display, key_side):
             time.sleep(0.2)
         play(window, ["Escape"], lambda: desktop(s), "the desktop")
         quit_planner(s)
+        screen_as_before(s)
 
 
 def case_map_then_shell(zdhelp, dbdump, workdir, display):

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "codepage.h"
 #include "errorexit_throws.h"
 #include "gamecheck.h"
 #include "gameyear.h"
@@ -227,6 +228,76 @@ TEST(CallScript, ThePasswordLineSendsThePasswordCommandsPasswordAndNoLogHoldsIt)
   auto none = CallUnattended({"--call", "call.zdc", second.Address()});
   EXPECT_EQ(none->Wait(60000), 7) << none->Output();
   EXPECT_NE(none->Output().find("[zdhproxy] line 4 (password): no password: "), std::string::npos) << none->Output();
+}
+
+// A login behind inetutils telnetd that echoes the password: the pty's own echo of the line,
+// or a byte at a time, each byte in a colour of its own.
+bool StartEchoingLogin(const std::string& echo, std::unique_ptr<Child>* server, std::string* address) {
+  const std::string dir = std::filesystem::current_path().string();
+  zdtest::WriteFile("login.py",
+                    "import os, sys, time, tty\n"
+                    "os.write(1, b'Password: ')\n"
+                    "if sys.argv[1] == 'pty':\n"
+                    "    sys.stdin.buffer.readline()\n"
+                    "else:\n"
+                    "    tty.setraw(0)\n"
+                    "    while True:\n"
+                    "        c = os.read(0, 1)\n"
+                    "        if not c or c in b'\\r\\n':\n"
+                    "            break\n"
+                    "        os.write(1, b'\\x1b[1;33m' + c + b'\\x1b[0m')\n"
+                    "        time.sleep(0.01)\n"
+                    "os.write(1, b'\\r\\nWelcome\\r\\nCommand: ')\n"
+                    "os.read(0, 100)\n");
+  zdtest::WriteFile("login.sh", "#!/bin/sh\nexec python3 " + dir + "/login.py " + echo + "\n");
+  chmod("login.sh", 0755);
+  *server = std::make_unique<Child>();
+  if (!(*server)->Start({kSocat, "-d", "-d", "TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork",
+                         std::string("EXEC:") + kTelnetd + " -h -E " + dir + "/login.sh"},
+                        "") ||
+      !(*server)->WaitForOutput("listening on", 20000) || !(*server)->WaitForOutput("\n", 5000))
+    return false;
+  std::string out = (*server)->Output();
+  std::size_t at = out.find("listening on AF=2 ");
+  if (at == std::string::npos) return false;
+  at += 18;
+  *address = out.substr(at, out.find_first_of("\r\n", at) - at);
+  return true;
+}
+
+// Each byte of `bytes` as the PC character it is on the BBS, in UTF-8.
+std::string AsPcText(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) out += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string(dosplat::Cp437ToUtf8(c));
+  return out;
+}
+
+TEST(CallScript, ANonAsciiPasswordTheBbsEchoesReachesNoLogInAnyLocale) {
+  if (access(kTelnetd, X_OK) != 0 || access(kSocat, X_OK) != 0)
+    GTEST_SKIP() << "inetutils telnetd or socat is not installed (scripts/setup installs them)";
+  const std::string passwords[] = {"p\xc3\xa4ssw\xc3\xb6rd-9", "p\xe4ssw\xf6rd-9"};  // UTF-8, Latin-1
+  for (const char* locale : {"C", "C.UTF-8"})
+    for (const std::string& secret : passwords)
+      for (const char* echo : {"pty", "bytes"}) {
+        SCOPED_TRACE(std::string(locale) + ", echo " + echo + ", " + AsPcText(secret));
+        zdtest::ScratchDir dir;
+        WriteConfig();
+        std::unique_ptr<Child> server;
+        std::string address;
+        ASSERT_TRUE(StartEchoingLogin(echo, &server, &address));
+        zdtest::WriteFile(".pw", secret + "\n");
+        zdtest::WriteFile("call.zdc", "expect \"Password:\"\npassword\nexpect \"Command:\"\n");
+        auto call = CallUnattended(
+            {"--call", "call.zdc", "--password-command", "cat .pw", "--log", "call.log", address}, {std::string("LC_ALL=") + locale});
+        ASSERT_EQ(call->Wait(60000), 0) << call->Output() << ReadFile("call.log");
+        const std::string log = ReadFile("call.log");
+        EXPECT_NE(log.find("Password: ********"), std::string::npos) << log;
+        EXPECT_NE(log.find("Welcome"), std::string::npos) << log;
+        for (const std::string& form : {secret, AsPcText(secret)}) {
+          EXPECT_EQ(log.find(form), std::string::npos) << log;
+          EXPECT_EQ(call->Output().find(form), std::string::npos) << call->Output();
+        }
+      }
 }
 
 TEST(CallScript, AnExpectThatNeverComesIsNamedAndTheLineHungUp) {

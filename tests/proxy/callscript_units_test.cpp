@@ -430,6 +430,87 @@ TEST(CallLog, KeepsTheFirstFourMegabytesOfEachStreamAndSaysHowMuchWasLeftOut) {
   EXPECT_EQ(text.find("x\n[zdhproxy] Running"), CallLog::kTextLimit / 100 * 100 - 2) << "cut at a line's end";
 }
 
+// The secret in each form the log can hold it: its own bytes, and those bytes as the PC
+// characters the BBS's text is shown as (UTF-8 under a UTF-8 locale).
+std::string AsPcText(const std::string& bytes) {
+  PlainText plain(true, true);
+  return plain.Feed(bytes);
+}
+
+TEST(CallLog, ANonAsciiPasswordEchoedByTheBbsNeverReachesTheLogInAnyForm) {
+  const struct {
+    const char* what;
+    std::string secret;
+  } secrets[] = {
+      {"UTF-8", "p\xc3\xa4ssw\xc3\xb6rd-9"},        // pässwörd-9 as a UTF-8 terminal types it
+      {"Latin-1", "p\xe4ssw\xf6rd-9"},               // the same in a Latin-1 terminal
+      {"PC characters", "\x84\x94\xe1-\xb0\xdb"},   // the BBS's own character set
+      {"ASCII", "Tr0ub4dor&3"},
+  };
+  // The echo as a BBS may send it: at once, a byte at a time, each byte in a colour.
+  const struct {
+    const char* what;
+    std::vector<std::string> (*pieces)(const std::string&);
+  } echoes[] = {
+      {"at once", [](const std::string& s) { return std::vector<std::string>{s}; }},
+      {"a byte at a time",
+       [](const std::string& s) {
+         std::vector<std::string> v;
+         for (char c : s) v.emplace_back(1, c);
+         return v;
+       }},
+      {"inside escape sequences",
+       [](const std::string& s) {
+         std::vector<std::string> v;
+         for (char c : s) {
+           v.push_back("\x1b[1;3");
+           v.push_back("3m" + std::string(1, c) + "\x1b");
+           v.push_back("[0m\x1b]0;title\x07");
+         }
+         return v;
+       }},
+  };
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    setenv("LC_ALL", locale, 1);
+    for (const auto& secret : secrets) {
+      for (const auto& echo : echoes) {
+        SCOPED_TRACE(std::string(locale) + ", " + secret.what + ", " + echo.what);
+        zdtest::ScratchDir dir;
+        {
+          CallLog log;
+          std::string error;
+          ASSERT_TRUE(log.Open("call.log", &error)) << error;
+          log.Watch(secret.secret);
+          log.Bbs("Password: ");
+          for (const std::string& piece : echo.pieces(secret.secret)) log.Bbs(piece);
+          log.Bbs("\r\nWelcome\r\n");
+          log.Phase(secret.secret + "\r\n");
+        }
+        const std::string text = zdtest::ReadFile("call.log");
+        EXPECT_EQ(text.find(secret.secret), std::string::npos) << text;
+        EXPECT_EQ(text.find(AsPcText(secret.secret)), std::string::npos) << text;
+        EXPECT_EQ(text, "Password: ********\nWelcome\n********\n");
+      }
+    }
+  }
+  unsetenv("LC_ALL");
+}
+
+TEST(SecretFilter, EveryFormIsStarredTheLongestWhereTwoBeginTogether) {
+  const std::string raw = "ab\x84", shown = "ab\xc3\xa4";
+  const std::string text = "1 ab\x84 2 ab\xc3\xa4 3 ab 4 ab";
+  for (std::size_t piece = 1; piece <= text.size(); ++piece) {
+    SecretFilter f;
+    f.Watch(raw);
+    f.Also(shown);
+    f.Also("ab");
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); at += piece) out += f.Feed(text.substr(at, piece));
+    out += f.Flush();
+    EXPECT_EQ(out, "1 ******** 2 ******** 3 ******** 4 ********") << piece;
+  }
+}
+
 TEST(Options, CallMode) {
   struct Case {
     std::vector<std::string> args;

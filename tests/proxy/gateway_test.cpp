@@ -19,8 +19,13 @@
 #include <poll.h>
 
 #include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -460,6 +465,27 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The refusals the console has told: each alone, and those told together with a count.
+std::size_t RefusalsTold(const std::string& out) {
+  std::size_t n = Count(out, "zdhproxy: refused a connection");
+  const std::string counted = "[zdhproxy] refused ";
+  for (std::size_t at = out.find(counted); at != std::string::npos; at = out.find(counted, at + 1)) {
+    std::string digits;
+    for (std::size_t i = at + counted.size(); i < out.size() && (std::isdigit(static_cast<unsigned char>(out[i])) || out[i] == ','); ++i)
+      if (out[i] != ',') digits += out[i];
+    if (!digits.empty()) n += std::stoul(digits);
+  }
+  return n;
+}
+
+bool ConsoleToldRefusals(zdtest::Child& gw, std::size_t times, int ms = 30000) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    if (RefusalsTold(gw.Output()) >= times) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 // Waits until the gateway's console has said `what` `times` times.
 bool ConsoleSays(zdtest::Child& gw, const std::string& what, std::size_t times, int ms = 30000) {
   for (int waited = 0; waited < ms; waited += 20) {
@@ -475,6 +501,77 @@ const passwd* Nobody() {
   if (!found) return nullptr;
   copy = *found;
   return &copy;
+}
+
+// A unix socket bound at `path` and closed again: what a gateway that was killed leaves.
+void LeaveSocket(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << path;
+  close(fd);
+}
+
+// A gateway killed by SIGSEGV leaves its line's folder; the next gateway of the same user
+// removes it at its start. A live gateway's folder is kept, and so is what is not a gateway's
+// folder of this user's: another user's, one with more in it, another name.
+TEST(Gateway, TheFolderOfAGatewayThatIsGoneIsRemovedByTheNextOne) {
+  zdtest::ScratchDir dir;
+  SimGame game;
+  TelnetBbs bbs[3];  // one caller each
+  for (TelnetBbs& b : bbs) ASSERT_TRUE(b.Start());
+  int calls = 0;
+  const std::string base = std::filesystem::current_path().string() + "/tmp";
+  ASSERT_EQ(mkdir(base.c_str(), 01777), 0);
+  chmod(base.c_str(), 01777);
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string savedTmpdir = tmpdir ? tmpdir : "";
+  setenv("TMPDIR", base.c_str(), 1);
+  auto Gateway = [&] {
+    auto gw = zdtest::StartGateway({bbs[calls++].Address()});
+    EXPECT_TRUE(gw->WaitForOutput("Enter your name: ", 30000)) << gw->Output();
+    return gw;
+  };
+  auto killed = Gateway();
+  const std::string gone = DirectoryOf(zdtest::LineName(killed->Output()));
+  auto live = Gateway();
+  const std::string held = DirectoryOf(zdtest::LineName(live->Output()));
+  killed->Signal(SIGSEGV);
+  killed->Wait(30000);
+  ASSERT_TRUE(DirectoryExists(gone)) << "the killed gateway cleaned up after all";
+
+  struct Kept {
+    std::string name;
+    bool otherUser, moreInIt;
+  } kept[] = {{"zdhproxy-Other1", true, false}, {"zdhproxy-More12", false, true}, {"zdhproxy-abc", false, false}};
+  for (const Kept& k : kept) {
+    const std::string path = base + "/" + k.name;
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    LeaveSocket(path + "/line");
+    if (k.moreInIt) zdtest::WriteFile(path + "/notes", "mine\n");
+    const passwd* nobody = Nobody();
+    if (k.otherUser && nobody && geteuid() == 0) {
+      ASSERT_EQ(chown((path + "/line").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+      ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+  }
+
+  auto next = Gateway();
+  EXPECT_FALSE(DirectoryExists(gone)) << gone;
+  EXPECT_TRUE(DirectoryExists(held)) << held;
+  EXPECT_TRUE(DirectoryExists(DirectoryOf(zdtest::LineName(next->Output()))));
+  for (const Kept& k : kept)
+    if (!k.otherUser || geteuid() == 0) EXPECT_TRUE(DirectoryExists(base + "/" + k.name)) << k.name;
+  for (auto* gw : {live.get(), next.get()}) {
+    gw->Signal(SIGTERM);
+    EXPECT_EQ(gw->Wait(30000), 5);
+  }
+  EXPECT_FALSE(DirectoryExists(held));
+  if (savedTmpdir.empty())
+    unsetenv("TMPDIR");
+  else
+    setenv("TMPDIR", savedTmpdir.c_str(), 1);
 }
 
 constexpr const char* OtherUserLine =
@@ -501,16 +598,129 @@ TEST(Gateway, TheRelayPortRefusesAnotherUserOfThisMachine) {
       SCOPED_TRACE(first.empty() ? "silent" : "negotiating first");
       EXPECT_EQ(ReceivedAsUser(*nobody, to, toLen, first), OtherUserLine);
     }
+    // The first in its own words, the second alone too or counted within the second.
     EXPECT_TRUE(ConsoleSays(*gw, "zdhproxy: refused a connection from another user (uid " +
                                      std::to_string(nobody->pw_uid) + ").",
-                            2))
+                            1))
         << gw->Output();
+    EXPECT_TRUE(ConsoleToldRefusals(*gw, 2)) << gw->Output();
 
     // The player's own client: the BBS's screen, held for it since the call began.
     std::string got = OwnClientReceives(to, toLen, "Enter your name: ");
     EXPECT_NE(got.find("Enter your name: "), std::string::npos) << got;
     EXPECT_EQ(relay.Stop(), 5);
   }
+}
+
+// The relay port is the gateway's on 127.0.0.1 and on ::1 alike: the printed line names both,
+// another user cannot take it on either, and the player's client gets in by either. A port
+// someone else holds on ::1 is not taken on 127.0.0.1 alone: the gateway says so and ends.
+TEST(Gateway, TheRelayPortIsHeldOnBothLoopbacks) {
+  if (!LoopbackUsable("::1")) GTEST_SKIP() << "no IPv6 loopback here";
+  Relay relay;
+  ASSERT_TRUE(relay.Start()) << relay.Console();
+  const int port = relay.port;
+  EXPECT_NE(relay.Console().find("point your BBS client at 127.0.0.1 port " + std::to_string(port) + " or ::1 port " +
+                                 std::to_string(port) + " (telnet)."),
+            std::string::npos)
+      << relay.Console();
+  for (const char* address : {"127.0.0.1", "::1"}) {
+    SCOPED_TRACE(address);
+    sockaddr_storage at{};
+    socklen_t atLen = RelayAddress(address, port, &at);
+    auto TakeIt = [&](int) {
+      int fd = socket(at.ss_family, SOCK_STREAM, 0);
+      int one = 1;
+      setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+      setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+      if (at.ss_family == AF_INET6) setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+      const bool took = ::bind(fd, reinterpret_cast<const sockaddr*>(&at), atLen) == 0 && listen(fd, 1) == 0;
+      close(fd);
+      return took ? 4 : 0;
+    };
+    const passwd* nobody = Nobody();
+    if (geteuid() == 0 && nobody) EXPECT_EQ(AsUser(*nobody, TakeIt), "");
+    EXPECT_EQ(TakeIt(0), 0) << "the port was free on " << address;
+  }
+  sockaddr_storage v6{};
+  socklen_t v6Len = RelayAddress("::1", port, &v6);
+  std::string got = OwnClientReceives(v6, v6Len, "Enter your name: ");
+  EXPECT_NE(got.find("Enter your name: "), std::string::npos) << got;
+  EXPECT_EQ(relay.Stop(), 5);
+
+  // Someone has the port on ::1 before the gateway starts.
+  int taken = socket(AF_INET6, SOCK_STREAM, 0);
+  int one = 1;
+  setsockopt(taken, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+  sockaddr_storage any{};
+  socklen_t anyLen = RelayAddress("::1", 0, &any);
+  ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&any), anyLen), 0);
+  ASSERT_EQ(listen(taken, 1), 0);
+  ASSERT_EQ(getsockname(taken, reinterpret_cast<sockaddr*>(&any), &anyLen), 0);
+  const int held = ntohs(reinterpret_cast<sockaddr_in6*>(&any)->sin6_port);
+  zdtest::ScratchDir dir;
+  auto gw = zdtest::StartGateway({"--listen", std::to_string(held), "127.0.0.1:1"});
+  EXPECT_EQ(gw->Wait(30000), 3) << gw->Output();
+  EXPECT_NE(gw->Output().find("zdhproxy: cannot listen on [::1]:" + std::to_string(held) + ": Address already in use"),
+            std::string::npos)
+      << gw->Output();
+  close(taken);
+}
+
+// Another user floods the relay port for 5 s (connect, a byte, close, as fast as it goes): the
+// player's terminal gets a line a second at most, far less than 64 KB, every refusal counted,
+// and the player's own client still gets in meanwhile.
+TEST(Gateway, AnotherUsersFloodOfTheRelayPortIsToldOnceASecondAndThePlayerGetsIn) {
+  if (geteuid() != 0) GTEST_SKIP() << "connecting as another user needs root, to drop to nobody";
+  const passwd* nobody = Nobody();
+  ASSERT_NE(nobody, nullptr) << "no user nobody";
+  Relay relay;
+  ASSERT_TRUE(relay.Start()) << relay.Console();
+  zdtest::Child* gw = relay.gw.get();
+  const sockaddr_storage to = relay.to;
+  const socklen_t toLen = relay.toLen;
+  const std::size_t before = gw->Output().size();
+  std::atomic<long> made{0};
+  std::string own;
+  std::thread player([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // in the middle of the flood
+    own = OwnClientReceives(to, toLen, "Enter your name: ");
+  });
+  constexpr int kFlooders = 4;
+  std::string said = AsUser(*nobody, [&](int out) {
+    for (int i = 1; i < kFlooders; ++i)
+      if (fork() == 0) break;  // each writes its own count
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    long n = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      int c = socket(to.ss_family, SOCK_STREAM, 0);
+      if (c < 0) continue;
+      if (connect(c, reinterpret_cast<const sockaddr*>(&to), toLen) == 0) {
+        (void)!write(c, "\r", 1);
+        ++n;
+      }
+      close(c);
+    }
+    const std::string text = std::to_string(n) + "\n";
+    if (write(out, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return 5;
+    while (wait(nullptr) > 0) {
+    }
+    return 0;
+  });
+  player.join();
+  std::istringstream counts(said);
+  for (long n; counts >> n;) made += n;
+  EXPECT_NE(own.find("Enter your name: "), std::string::npos) << own;
+  EXPECT_GT(made.load(), 20) << "the flood made few connections";
+  // Every refusal told, the last count a second after the flood at most.
+  EXPECT_TRUE(ConsoleToldRefusals(*gw, static_cast<std::size_t>(made.load()) * 9 / 10, 5000))
+      << RefusalsTold(gw->Output()) << " of " << made.load() << "\n" << gw->Output().substr(before, 4000);
+  const std::size_t shown = gw->Output().size() - before;
+  std::printf("flood: %ld connections of another user in 5 s, %zu bytes on the player's terminal\n",
+              made.load(), shown);
+  EXPECT_LT(shown, 64u * 1024) << gw->Output().substr(before, 4000);
+  EXPECT_LE(Count(gw->Output().substr(before), "\n"), 12u) << gw->Output().substr(before, 4000);
+  EXPECT_EQ(relay.Stop(), 5);
 }
 
 // A connection closed as soon as made is no one's: the socket left behind (FIN-WAIT-2, held
@@ -563,7 +773,7 @@ TEST(Gateway, TheRelayPortRefusesConnectionsClosedBeforeTheyAreChecked) {
       return made > kTimeWaits / 2 ? 0 : 6;
     });
     EXPECT_EQ(said, "");
-    EXPECT_TRUE(ConsoleSays(*gw, "zdhproxy: refused a connection", kQuick)) << gw->Output();
+    EXPECT_TRUE(ConsoleToldRefusals(*gw, kQuick)) << gw->Output();
     EXPECT_EQ(gw->Output().find("a BBS client connected"), std::string::npos) << gw->Output();
 
     std::string got = OwnClientReceives(to, toLen, "Enter your name: ");
@@ -599,7 +809,7 @@ TEST(Gateway, AClientThatIsGoneFreesItsSlotAndTheBbsTextIsKept) {
     const sockaddr_storage& to = relay.to;
     socklen_t toLen = relay.toLen;
     constexpr int kProbes = 5;
-    auto Seen = [](const std::string& out) { return Count(out, "refused a connection") + Count(out, "went away"); };
+    auto Seen = [](const std::string& out) { return RefusalsTold(out) + Count(out, "went away"); };
     for (int i = 0; i < kProbes; ++i) {
       int fd = socket(AF_INET, SOCK_STREAM, 0);
       ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&to), toLen), 0);

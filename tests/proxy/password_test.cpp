@@ -94,6 +94,9 @@ long LockedKb() {
 }
 
 TEST(PasswordCommand, TheSecretIsLockedInMemoryAndTheProcessLeavesNoCoreDump) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer makes mlock do nothing: no page is locked to be counted";
+#endif
   long before = LockedKb();
   {
     Secret s;

@@ -5,9 +5,10 @@ The test starts /usr/sbin/sshd on a loopback port with its own host key and conf
 accounts exist only for that sshd: it runs in a mount namespace of its own (unshare) where
 copies of /etc/passwd and /etc/shadow with the test's users are bound over the real ones, so
 the machine's own files are never touched and nothing is left behind. The test users have
-uid 0 (CI runs as root): "zdplayer" with a password, whose ForceCommand is zdsim's BBS over
-standard input and output, and "zdwindow", whose ForceCommand reports the pty's terminal type
-and size.
+uid 0 (CI runs as root): the player (PLAYER, "zdplayer" and a suffix) with a password, whose
+ForceCommand is zdsim's BBS over standard input and output, and WINDOW ("zdwindow" and a
+suffix), whose ForceCommand reports the pty's terminal type and size. Both names are picked at
+the start among those the machine does not have, so that its copy of /etc/passwd holds each once.
 
 Cases: the host key unknown with nobody at a terminal (refused, the fingerprint shown); a
 changed host key (refused with the file and line, at a terminal too); a player in tmux who
@@ -35,6 +36,18 @@ from tmux_e2e import Session, sh_quote  # noqa: E402
 os.environ["LC_ALL"] = "C.UTF-8"
 SSHD = "/usr/sbin/sshd"
 WAIT = 60.0
+PLAYER, WINDOW = None, None  # the test's account names, picked in main
+
+
+def unused_user_name(stem):
+    """`stem` and a random suffix, a name no account on this machine has."""
+    import pwd
+    while True:
+        name = "%s%s" % (stem, secrets.token_hex(3))
+        try:
+            pwd.getpwnam(name)
+        except KeyError:
+            return name
 
 
 def skip(why):
@@ -90,7 +103,7 @@ class Sshd:
         bbs = " ".join(sh_quote(a) for a in [
             os.path.join(bin_dir, "zdsim"), "serve", os.path.join(self.game, "game.zds"),
             "--stdio", "--bbs", "--transcript", os.path.join(self.game, "bbs.transcript")])
-        users = {"zdplayer": bbs, "zdwindow": window}
+        users = {PLAYER: bbs, WINDOW: window}
         with open("/etc/passwd") as f:
             passwd = f.read()
         with open("/etc/shadow") as f:
@@ -109,11 +122,11 @@ class Sshd:
             f.write("Port %d\nListenAddress 127.0.0.1\nHostKey %s\nPidFile %s\n"
                     "UsePAM %s\nPasswordAuthentication %s\nKbdInteractiveAuthentication %s\n"
                     "PubkeyAuthentication yes\nAuthorizedKeysFile %s\nPermitRootLogin yes\n"
-                    "StrictModes no\nAllowUsers zdplayer zdwindow\nUseDNS no\nPrintMotd no\n"
+                    "StrictModes no\nAllowUsers %s %s\nUseDNS no\nPrintMotd no\n"
                     "PrintLastLog no\nLogLevel VERBOSE\n"
                     % (self.port, self.hostkey, os.path.join(root, name + ".pid"),
                        "yes" if pam else "no", "no" if pam else "yes", "yes" if pam else "no",
-                       os.path.join(root, "authorized_keys")))
+                       os.path.join(root, "authorized_keys"), PLAYER, WINDOW))
             for user, command in users.items():
                 f.write("Match User %s\n  ForceCommand %s\n" % (user, command))
         # /run/sshd is where sshd drops its privileges; a tmpfs of the namespace when missing.
@@ -143,7 +156,8 @@ class Sshd:
                     raise AssertionError("sshd does not listen:\n" + open(self.log).read())
                 time.sleep(0.1)
 
-    def url(self, user="zdplayer"):
+    def url(self, user=None):
+        user = user or PLAYER
         return "ssh://%s@127.0.0.1:%d" % (user, self.port)
 
     def known_line(self, key="hostkey"):
@@ -243,22 +257,24 @@ def case_changed_host_key(bin_dir, sshd, root, password_file):
 
 
 def case_terminal(bin_dir, sshd, root, password):
-    """A player at tmux: accepts the key, types the password, plays, runs the input phase."""
+    """A player at tmux: accepts the key, types the password, plays, runs the input phase.
+    His umask is 000: the .ssh folder and known_hosts the gateway makes are his alone all the
+    same."""
     home = os.path.join(root, "home")
     os.makedirs(home)
     runner = os.path.join(root, "gateway.sh")
     with open(runner, "w") as f:
-        f.write("#!/bin/sh\nexec %s %s\n" % (sh_quote(os.path.join(bin_dir, "zdhproxy")), sshd.url()))
+        f.write("#!/bin/sh\numask 000\nexec %s %s\n" % (sh_quote(os.path.join(bin_dir, "zdhproxy")), sshd.url()))
     os.chmod(runner, 0o755)
     with in_tmux(runner, sshd, "sshgateway",
                  env={"HOME": home, "ZDH_SPEAKER": "off", "SSH_AUTH_SOCK": None}) as s:
         rows = s.wait_text("(yes/no)?")
         assert "key fingerprint is " + fingerprint(sshd.hostkey + ".pub") in "\n".join(rows), "\n".join(rows)
         s.keys("yes", "Enter")
-        s.wait_text("zdplayer@127.0.0.1's password:")
+        s.wait_text(PLAYER + "@127.0.0.1's password:")
         s.keys("not-" + password, "Enter")  # a wrong one first: asked again
         s.wait_text("wrong password, please try again.")
-        s.wait_for(lambda rows: sum("zdplayer@127.0.0.1's password:" in r for r in rows) == 2, "a second prompt")
+        s.wait_for(lambda rows: sum(PLAYER + "@127.0.0.1's password:" in r for r in rows) == 2, "a second prompt")
         s.keys(password, "Enter")
         rows = s.wait_text("Enter your name:")
         screen = "\n".join(rows)
@@ -289,10 +305,13 @@ def case_terminal(bin_dir, sshd, root, password):
         status = s.wait_exit()
         assert status == 4, (status, "\n".join(s.screen()))
     with open(sshd.log) as f:
-        assert "Accepted password for zdplayer" in f.read(), "not by password"
+        assert "Accepted password for " + PLAYER in f.read(), "not by password"
     known = os.path.join(home, ".ssh", "known_hosts")
     with open(known) as f:
         assert sshd.known_line().split()[2] in f.read(), "the accepted key is not in " + known
+    for path, mode in ((os.path.dirname(known), 0o700), (known, 0o600)):
+        got = os.stat(path).st_mode & 0o7777
+        assert got == mode, "%s is made %o under umask 000, not %o" % (path, got, mode)
     print("ok terminal mode over ssh: key accepted, password asked without echo, input phase run")
 
 
@@ -302,7 +321,7 @@ def case_window(bin_dir, sshd, root, password_file):
     with open(runner, "w") as f:
         f.write("#!/bin/sh\nexec %s --known-hosts %s --password-command %s %s\n" % (
             sh_quote(os.path.join(bin_dir, "zdhproxy")), sh_quote(known),
-            sh_quote("cat " + sh_quote(password_file)), sshd.url("zdwindow")))
+            sh_quote("cat " + sh_quote(password_file)), sshd.url(WINDOW)))
     os.chmod(runner, 0o755)
     with in_tmux(runner, sshd, "sshwindow", width=90, height=28,
                  env={"ZDH_SPEAKER": "off", "HOME": os.path.join(root, "nohome"), "SSH_AUTH_SOCK": None}) as s:
@@ -374,8 +393,8 @@ def case_wrong_password(bin_dir, sshd, root):
 
 
 def in_session_then_stopped(bin_dir, sshd, args, env):
-    """zdhproxy unattended as zdwindow: the session starts, SIGTERM ends the call (status 5)."""
-    proc = subprocess.Popen(["setsid", "-w", os.path.join(bin_dir, "zdhproxy")] + args + [sshd.url("zdwindow")],
+    """zdhproxy unattended as WINDOW: the session starts, SIGTERM ends the call (status 5)."""
+    proc = subprocess.Popen(["setsid", "-w", os.path.join(bin_dir, "zdhproxy")] + args + [sshd.url(WINDOW)],
                             cwd=sshd.game, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True, env=env)
     try:
@@ -421,7 +440,7 @@ def case_keys(bin_dir, sshd, root):
         agent.terminate()
         agent.wait()
     with open(sshd.log) as f:
-        assert f.read().count("Accepted publickey for zdwindow") == 2, "not by the key twice"
+        assert f.read().count("Accepted publickey for " + WINDOW) == 2, "not by the key twice"
     print("ok the player's own key, then the agent's: in without a password")
 
 
@@ -433,14 +452,14 @@ def case_keyboard_interactive(bin_dir, root, password, password_file):
         with open(known, "w") as f:
             f.write(sshd.known_line())
         r = unattended(bin_dir, ["--known-hosts", known, "--password-command", "echo not-the-password",
-                                 sshd.url("zdwindow")], sshd.game)
+                                 sshd.url(WINDOW)], sshd.game)
         assert r.returncode == 7 and "wrong" in r.stderr, (r.returncode, r.stderr)
         in_session_then_stopped(bin_dir, sshd, ["--known-hosts", known, "--password-command",
                                                 "cat " + sh_quote(password_file)], player_env(root))
     finally:
         sshd.stop()
     with open(sshd.log) as f:
-        assert "Accepted keyboard-interactive/pam for zdwindow" in f.read(), "not by keyboard-interactive"
+        assert "Accepted keyboard-interactive/pam for " + WINDOW in f.read(), "not by keyboard-interactive"
     print("ok keyboard-interactive: the password answers, a wrong one is refused")
 
 
@@ -459,7 +478,7 @@ def case_whole_turn(bin_dir, turn_tool, sshd, root, password, password_file):
     call = ["--known-hosts", os.path.join(root, "known_hosts"),
             "--password-command", "cat " + sh_quote(password_file), "--log"]
     with open(sshd.log) as f:
-        logins = f.read().count("Accepted password for zdplayer")
+        logins = f.read().count("Accepted password for " + PLAYER)
 
     started = time.monotonic()
     r = unattended(bin_dir, ["--call", "input.zdc"] + call + ["input.log", sshd.url()], game, timeout=400)
@@ -487,7 +506,7 @@ def case_whole_turn(bin_dir, turn_tool, sshd, root, password, password_file):
         text=True).stdout
 
     with open(sshd.log) as f:
-        assert f.read().count("Accepted password for zdplayer") == logins + 2, "not by the password, twice"
+        assert f.read().count("Accepted password for " + PLAYER) == logins + 2, "not by the password, twice"
     # The BBS's transcript stars its logon's password: the last call's name, stars, the door.
     typed = subprocess.run([os.path.join(bin_dir, "zdsim"), "transcript", os.path.join(game, "bbs.transcript")],
                            stdout=subprocess.PIPE, check=True).stdout
@@ -537,6 +556,8 @@ def password_nowhere(root, password, allowed):
 
 
 def main():
+    global PLAYER, WINDOW
+    PLAYER, WINDOW = unused_user_name("zdplayer"), unused_user_name("zdwindow")
     bin_dir = os.path.abspath(sys.argv[1])
     turn_tool = os.path.abspath(sys.argv[2])
     for program in (SSHD, shutil.which("unshare"), shutil.which("tmux"), shutil.which("ssh-keygen")):

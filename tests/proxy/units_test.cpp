@@ -585,6 +585,48 @@ TEST(Refusals, TheLineArrivesAfterWhatTheClientSentAndTheSocketIsClosed) {
   dosplat::InstallClock(nullptr);
 }
 
+// Another user's refusals on the player's console: the first at once in its own words, the rest
+// counted and told at most once a second, the seconds since the first counted.
+TEST(RefusalReport, TheFirstAtOnceTheRestCountedAtMostOnceASecond) {
+  dosplat::VirtualClock clock;
+  dosplat::InstallClock(&clock);
+  clock.Advance(5000);
+  RefusalReport report;
+  EXPECT_EQ(report.TimeoutMs(), -1);
+  // A flood of 830 a second for 10 s: the first alone, then a line a second.
+  std::vector<std::string> lines;
+  for (int second = 0; second < 10; ++second) {
+    if (second > 0) clock.Advance(1000);
+    if (const std::string due = report.Due(); !due.empty()) lines.push_back(due);
+    for (int i = 0; i < 830; ++i)
+      if (const std::string said = report.Refused("alone"); !said.empty()) lines.push_back(said);
+  }
+  ASSERT_GT(report.TimeoutMs(), 0);
+  clock.Advance(static_cast<uint64_t>(report.TimeoutMs()));
+  lines.push_back(report.Due());
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[0], "alone");
+  EXPECT_EQ(lines[1], "[zdhproxy] refused 829 connections of other users in the last 1 s");
+  for (std::size_t i = 2; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i], "[zdhproxy] refused 830 connections of other users in the last 1 s") << i;
+  EXPECT_EQ(report.TimeoutMs(), -1);
+  // Counted while the poll slept past the second: the seconds since the first counted.
+  clock.Advance(300);
+  EXPECT_EQ(report.Refused("counted"), "");
+  for (int i = 0; i < 8300; ++i) report.Refused("counted");
+  clock.Advance(9500);
+  EXPECT_EQ(report.Due(), "[zdhproxy] refused 8,301 connections of other users in the last 10 s");
+  // A quiet second later one comes alone again; one counted is told in the singular.
+  clock.Advance(1000);
+  EXPECT_EQ(report.Refused("alone again"), "alone again");
+  EXPECT_EQ(report.Refused("counted"), "");
+  clock.Advance(400);
+  EXPECT_EQ(report.Due(), "");
+  clock.Advance(600);
+  EXPECT_EQ(report.Due(), "[zdhproxy] refused 1 connection of other users in the last 1 s");
+  dosplat::InstallClock(nullptr);
+}
+
 int ConnectUnix(const std::string& name) {
   std::string path = name.substr(5);
   sockaddr_un a{};
