@@ -90,7 +90,7 @@ TEST(OutputPhase, OrdersOfEveryKindReachTheGame) {
             "d; 3; 0; 1; \r2\r\r"
             "o; 4; 6; 12; 9; \r\r\r\r"
             "c; r; 4\r7\r\r"
-            "c; s; 4\r 6\r\r"
+            "c; s; 4\r 5\r\r"  // three cruisers go at 5 at most
             "c; s; 5\r 1\r\r"
             "o; 6; 13; 1; \r Y\r \r\r"
             "q\r"
@@ -143,7 +143,7 @@ TEST(OutputPhase, OrdersOfEveryKindReachTheGame) {
   EXPECT_EQ(Find(fleets, 4)->Int("mission"), 6);
   EXPECT_EQ(Find(fleets, 4)->Str("dest"), "12,9");
   EXPECT_EQ(Find(fleets, 4)->Int("roe"), 7);
-  EXPECT_EQ(Find(fleets, 4)->Int("speed"), 6);
+  EXPECT_EQ(Find(fleets, 4)->Int("speed"), 5);
   EXPECT_EQ(Find(fleets, 5)->Int("speed"), 1);
   std::vector<DumpRecord> bases = game.Dump("starbase");
   EXPECT_EQ(Find(bases, 1)->Str("dest"), "11,12");
@@ -256,9 +256,9 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
             "b\ra\ry\ry\r\r; q\r"
             "b\rs; 1; 1; \r; 0\r; q\r"
             "q; f\r"
-            "o; 1; 3; 14; 14; \r 5\r\r\r"
-            "o; 1; 3; 14; 14; \r 5\r\r\r"
-            "c; s; 1\r 5\r\r"
+            "o; 1; 3; 14; 14; \r 4\r\r\r"  // a battleship goes at 4 at most
+            "o; 1; 3; 14; 14; \r 4\r\r\r"
+            "c; s; 1\r 4\r\r"
             "\r"  // the detach made in the interrupted run: only the return to the prompt
             "d; 2; 1; 0; \r\r\r6\r\r"
             "q\r"
@@ -283,7 +283,7 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
 
   std::vector<DumpRecord> fleets = game.Dump("fleet");
   EXPECT_EQ(Find(fleets, 1)->Int("mission"), 0);  // the game kept the old orders
-  EXPECT_EQ(Find(fleets, 1)->Int("speed"), 5);
+  EXPECT_EQ(Find(fleets, 1)->Int("speed"), 4);
   EXPECT_EQ(Find(fleets, 2)->Str("units"), FleetUnits({0, 0, 2, 0, 0, 1, 0}));
   ASSERT_NE(Find(fleets, 4), nullptr);
   EXPECT_EQ(Find(fleets, 4)->Str("units"), FleetUnits({0, 0, 1, 0, 0, 0, 0}));
