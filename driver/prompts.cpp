@@ -13,6 +13,7 @@
 #include "clock.h"
 #include "matching.h"
 #include "modem.h"
+#include "ordersgiven.h"
 #include "zdhinout.h"
 
 char ModemData = 0;
@@ -40,6 +41,7 @@ bool NextByte(char& c) {
   if (AsyncReceive(&c)) {
     ModemData = c;
     TextSeen(c);
+    HearAnswer(c);
     return true;
   }
   CheckSilence();

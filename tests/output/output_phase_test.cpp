@@ -266,8 +266,10 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
             "f\rf; i; 1\r\rq\r"
             "q; y\r");
   EXPECT_EQ(zdtest::Count(run.screen, "Order being reissued"), 1u);
-  EXPECT_NE(run.screen.find("Not taken: Fleet 1: patrol sector 14,14; the game's list shows no "
-                            "standing orders\r\n"),
+  // The game's own words come with the order, from its summary on.
+  EXPECT_NE(run.screen.find("Not taken: Fleet 1: patrol sector 14,14; the game said \"Fleet 1 at "
+                            "(10,12): No standing orders. Fleet 1: No standing orders. Orders "
+                            "unchanged.\"; its list shows no standing orders\r\n"),
             std::string::npos)
       << run.screen;
   EXPECT_EQ(zdtest::Count(run.screen, "Not taken: "), 1u);
@@ -407,7 +409,7 @@ TEST(OutputPhase, MissionsAndTheirQuestions) {
   SaveBase();
 
   OutputRun run = zdtest::RunOutput(game, "--home-lost --bad-fleet-number");
-  // Fleet 7 lacks the firepower, and the new fleet's number is not read: neither is taken.
+  // Fleet 7 lacks the firepower: its ROE is not taken. The new fleet's number is not read.
   ASSERT_EQ(run.status, 2) << run.screen;
   EXPECT_EQ(run.received,
             "\r\r\r\rx\r"
@@ -429,13 +431,17 @@ TEST(OutputPhase, MissionsAndTheirQuestions) {
             "f; s\rs\r i\r\rq; q\r"  // the receipt
             "f\rf; i; 1\r\r\rq\r"
             "q; y\r");
-  EXPECT_NE(run.screen.find("Not taken: Fleet 7: rules of engagement 4; the game's list shows ROE 5"),
+  EXPECT_NE(run.screen.find("Not taken: Fleet 7: rules of engagement 4; the game said \"Fleet 7 "
+                            "lacks the firepower to fight; it always flees.\"; its list shows ROE 5"),
             std::string::npos)
       << run.screen;
-  EXPECT_NE(run.screen.find("Not taken: Fleet 8: detach 1 destroyer, ROE 5, as a new fleet; the "
-                            "game's number for the new fleet could not be read"),
-            std::string::npos);
-  EXPECT_NE(run.screen.find("10 of 12 orders taken."), std::string::npos);
+  // The game's list shows the new fleet under the number the phase could not read.
+  EXPECT_NE(run.screen.find("Fleet 8: detach 1 destroyer, ROE 5, as a new fleet: the game made it "
+                            "fleet 9, a number the phase could not read; the next input phase "
+                            "brings it into the database.\r\n"),
+            std::string::npos) << run.screen;
+  EXPECT_EQ(zdtest::Count(run.screen, "Not taken: "), 1u);
+  EXPECT_NE(run.screen.find("11 of 12 orders taken."), std::string::npos);
 
   ClearTables();
   LoadBase();

@@ -19,23 +19,24 @@ using zdtest::OutputRun;
 using zdtest::ReadFile;
 using zdtest::SimGame;
 
-// The receipt's lines as RECEIPT.ZDH ends with them, and as zdhinout receipt prints them.
-std::vector<std::string> ReceiptLines() {
-  std::vector<std::string> lines;
-  EXPECT_TRUE(ReadReceiptLines(lines)) << "RECEIPT.ZDH holds no receipt";
-  zdtest::RunResult printed = zdtest::RunProgram(SimGame::Bin("zdhinout"), "receipt", "");
-  EXPECT_EQ(printed.status, 0);
-  std::string joined;
-  for (const std::string& l : lines) joined += l + "\n";
-  EXPECT_EQ(printed.out, joined);
-  return lines;
-}
-
 std::vector<std::string> NotTaken(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const std::string& l : lines)
     if (l.rfind("Not taken: ", 0) == 0) out.push_back(l);
   return out;
+}
+
+// The receipt's lines as RECEIPT.ZDH ends with them, and as zdhinout receipt prints them; it
+// ends with 2 when an order was not taken, 0 when all were.
+std::vector<std::string> ReceiptLines() {
+  std::vector<std::string> lines;
+  EXPECT_TRUE(ReadReceiptLines(lines)) << "RECEIPT.ZDH holds no receipt";
+  zdtest::RunResult printed = zdtest::RunProgram(SimGame::Bin("zdhinout"), "receipt", "");
+  EXPECT_EQ(printed.status, NotTaken(lines).empty() ? 0 : 2);
+  std::string joined;
+  for (const std::string& l : lines) joined += l + "\n";
+  EXPECT_EQ(printed.out, joined);
+  return lines;
 }
 
 // The turn of every kind with three orders the game refuses (an unload away from the player's
@@ -74,9 +75,13 @@ TEST(Receipt, NamesExactlyTheOrdersTheGameDidNotTake) {
   const std::vector<std::string> lines = ReceiptLines();
   EXPECT_EQ(NotTaken(lines),
             (std::vector<std::string>{
-                "Not taken: Fleet 9: unload 3 troop transports; the game's list shows 3 full, 0 empty",
-                "Not taken: Fleet 10: load 3 troop transports; the game's list shows 1 full, 0 empty",
-                "Not taken: Starbase 3: move to 30,30; the game's list shows it at 15,3, halted"}));
+                "Not taken: Fleet 9: unload 3 troop transports; the game said \"Fleet 9 is not at "
+                "one of your worlds.\"; its list shows 3 full, 0 empty",
+                "Not taken: Fleet 10: load 3 troop transports; the game said \"1 armies board "
+                "fleet 10 at Orora.\"; its list shows 1 full, 0 empty",
+                "Not taken: Starbase 3: move to 30,30; the game said \"Starbase 3 is at (15,3). "
+                "(30,30) is outside the galaxy. Unknown command 'y'. Unknown command 'y'.\"; its "
+                "list shows it at 15,3, halted"}));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "16 of 19 orders taken.");
   EXPECT_NE(std::find(lines.begin(), lines.end(),
@@ -129,9 +134,10 @@ TEST(Receipt, ACleanTurnIsAllTakenAndKept) {
   EXPECT_EQ(SimGame::Shell("zcat history/3012/RECEIPT.ZDH.gz"), ReadFile("RECEIPT.ZDH"));
 }
 
-// After the line dropped at the first detach, the rerun's receipt judges the orders the rerun
-// gave: the load, the unload and the first detach were given by the first run only.
-TEST(Receipt, ARerunJudgesTheOrdersItGave) {
+// After the line dropped at the first detach, the rerun's receipt judges every order of the
+// year: the load, the unload and the first detach that the first run gave, and the rerun's.
+// The line cut the first detach's dialogue before the game said the new fleet's number.
+TEST(Receipt, ARerunJudgesTheOrdersOfTheCutOffRunToo) {
   zdtest::ScratchDir dir;
   SimGame game;
   zdtest::EveryKindTables(/*detachedRoe=*/false);
@@ -144,9 +150,15 @@ TEST(Receipt, ARerunJudgesTheOrdersItGave) {
   OutputRun rerun = zdtest::RunOutput(game);
   EXPECT_EQ(rerun.status, 0) << rerun.screen;
   lines = ReceiptLines();
-  EXPECT_TRUE(NotTaken(lines).empty());
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "All 11 orders taken.");
+  EXPECT_TRUE(NotTaken(lines).empty()) << ::testing::PrintToString(lines);
+  // The game's list shows the first detach's new fleet, whose number the line cut off.
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Fleet 3: detach 2 destroyers, ROE 6, as a new fleet: the game made it "
+                       "fleet 7, a number the phase could not read; the next input phase brings "
+                       "it into the database.",
+                       "Build orders of 2 worlds not checked: the game's lists read back do not "
+                       "show build queues.",
+                       "All 14 orders taken."}));
 }
 
 // ESC while the lists are read back skips the receipt; the phase ends as it did without one.

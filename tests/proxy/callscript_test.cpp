@@ -16,6 +16,7 @@
 #include "errorexit_throws.h"
 #include "gamecheck.h"
 #include "gateway.h"
+#include "receiptlines.h"
 #include "scratch.h"
 #include "simgame.h"
 #include "turn.h"
@@ -129,6 +130,8 @@ TEST_P(WholeTurn, InputPlanningOutputWithNobodyAtTheKeyboard) {
   log = ReadFile("call.log");
   EXPECT_NE(log.find("Nobody is at the keyboard: no special commands this time."), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] The output phase ended (status 0)."), std::string::npos) << log;
+  // Every order taken: nothing for cron to mail.
+  EXPECT_EQ(out->Output(), "");
   EXPECT_EQ(zdtest::PlanMissing(game, plan), "") << SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds");
 }
 
@@ -138,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Bbses, WholeTurn,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The output phase's receipt names an order the game refused (status 2): the phase did its work,
-// so the script goes on to log off, and the call ends with 2.
+// so the script goes on to log off, and the call ends with 2. The receipt's line of the order
+// not taken and its totals go to standard error as well as to the log, for cron's mail.
 TEST(CallScript, AnOrderTheGameRefusedEndsTheCallWithTheReceiptsStatusAfterTheScript) {
   zdtest::ScratchDir dir;
   WriteConfig();
@@ -167,6 +171,15 @@ TEST(CallScript, AnOrderTheGameRefusedEndsTheCallWithTheReceiptsStatusAfterTheSc
   EXPECT_NE(log.find("Not taken: Starbase "), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] The output phase ended (status 2)"), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] The call script ran to its end."), std::string::npos) << log;
+  const std::string told = out->Output();
+  const std::size_t notTaken = told.find("Not taken: Starbase " + std::to_string(sb) + ": move to ");
+  ASSERT_NE(notTaken, std::string::npos) << told;
+  EXPECT_EQ(notTaken == 0 || told[notTaken - 1] == '\n', true) << told;
+  EXPECT_NE(told.find(" orders taken.\n"), std::string::npos) << told;
+  EXPECT_EQ(told.find("Hit ENTER to begin."), std::string::npos) << "the BBS goes to the log only";
+  std::vector<std::string> receipt;
+  ASSERT_TRUE(ReadReceiptLines(receipt));
+  EXPECT_NE(told.find(receipt.back() + "\n"), std::string::npos) << told;
 }
 
 TEST(CallScript, TheGamesQuestionOnlyThePlayerAnswersGetsReturnUnattended) {
