@@ -192,4 +192,87 @@ TEST(Receipt, EscDuringTheReadBackSkipsIt) {
   EXPECT_EQ(game.Dump("game")[0].Int("taxrate"), 25);
 }
 
+// The line drops just after an order the game refused (its words came, the unload was cleared
+// as given); the rerun does not give the unload again, and its receipt still names it, in the
+// game's own words. GIVEN.ZDH holds the year's orders through the cut, and is kept with the
+// receipt beside the year's turn.
+TEST(Receipt, ARefusalOfACutOffRunIsInTheRerunsReceipt) {
+  zdtest::ScratchDir dir;
+  SimGame game;
+  zdtest::WriteConfig();
+  zdtest::Turn turn;
+  turn.planets = {{10, 12, "Praora IV", zdtest::Me, 100, 200, 10, {}}, {2, 2, "Corane", 2, 10, 0, 27, {}}};
+  turn.fleets = {
+      {1, 2, 2, 1, {3, 0, 1, 0, 0, 0, 0}, 4, 5},    // at Corane, not the player's
+      {2, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}, 4, 5},
+  };
+  turn.WriteState();
+  turn.ToTables();
+  Fleets[1].UnloadTT = 3;
+  Fleets[2].Status = RevisedMission;
+  Fleets[2].Mission = 3;
+  Fleets[2].XDest = 14;
+  Fleets[2].YDest = 14;
+  SaveBase();
+  std::filesystem::create_directories("history/3012");
+  zdtest::WriteFile("history/3012/DATABASE.ZDH.gz", "");
+
+  OutputRun cut = zdtest::RunDropped(game, 1);  // right after the mission, the game's first order taken
+  ASSERT_EQ(cut.game, 4) << "the game did not drop the line";
+  std::vector<std::string> lines;
+  EXPECT_FALSE(ReadReceiptLines(lines)) << "the cut phase wrote a receipt";
+  const std::string given = ReadFile("GIVEN.ZDH");
+  EXPECT_NE(given.find("answer Fleet 1 is not at one of your worlds.\r\n"), std::string::npos) << given;
+
+  OutputRun rerun = zdtest::RunOutput(game);
+  EXPECT_EQ(rerun.status, 2) << rerun.screen;
+  EXPECT_EQ(rerun.received.find("u; 1;"), std::string::npos) << "the unload given twice";
+  lines = ReceiptLines();
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Not taken: Fleet 1: unload 3 troop transports; the game said \"Fleet 1 is "
+                       "not at one of your worlds.\"; its list shows 3 full, 0 empty",
+                       "2 of 3 orders taken."}));  // the mission and its speed taken
+  EXPECT_EQ(SimGame::Shell("zcat history/3012/GIVEN.ZDH.gz"), ReadFile("GIVEN.ZDH"));
+  EXPECT_EQ(SimGame::Shell("zcat history/3012/RECEIPT.ZDH.gz"), ReadFile("RECEIPT.ZDH"));
+}
+
+// A number the builder's readers cannot take in the lists read back (starbase 201): the receipt
+// is skipped in the readers' own words, and the phase leaves the game as usual.
+TEST(Receipt, AListTheReadersCannotTakeSkipsTheReceipt) {
+  zdtest::ScratchDir dir;
+  SimGame game;
+  zdtest::WriteConfig();
+  zdtest::Turn turn;
+  turn.planets = {{10, 12, "Praora IV", zdtest::Me, 100, 200, 10, {}}};
+  turn.fleets = {{1, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}, 4, 5}};
+  turn.starbases = {{1, 10, 12}};
+  turn.ToTables();
+  Fleets[1].Status = RevisedROE;
+  Fleets[1].ROE = 8;
+  SaveBase();
+  turn.starbases.push_back({201, 4, 4});  // in the game's list only
+  turn.WriteState();
+
+  OutputRun run = zdtest::RunOutput(game);
+  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_EQ(run.game, 0) << "the phase did not leave the game";
+  EXPECT_EQ(run.screen.find("Abnormal program termination"), std::string::npos) << run.screen;
+  EXPECT_NE(run.screen.find(zdtest::EndScreen), std::string::npos) << run.screen;
+  EXPECT_EQ(ReceiptLines(), (std::vector<std::string>{
+                                "Receipt skipped: the game's lists could not be read (More "
+                                "starbases in file than maximum allowed)."}));
+}
+
+// zdhinout receipt: 3 and what to do when there is no RECEIPT.ZDH, or one without a receipt.
+TEST(Receipt, TheReceiptCommandWithoutAReceipt) {
+  zdtest::ScratchDir dir;
+  zdtest::RunResult none = zdtest::RunProgram(SimGame::Bin("zdhinout"), "receipt", "");
+  EXPECT_EQ(none.status, 3);
+  EXPECT_EQ(none.err, "zdhinout receipt: no RECEIPT.ZDH here: run the output phase first.\n");
+  zdtest::WriteFile("RECEIPT.ZDH", "Listing fleets\r\n");  // an output phase cut off
+  zdtest::RunResult cut = zdtest::RunProgram(SimGame::Bin("zdhinout"), "receipt", "");
+  EXPECT_EQ(cut.status, 3);
+  EXPECT_EQ(cut.err, "zdhinout receipt: RECEIPT.ZDH holds no receipt: run the output phase first.\n");
+}
+
 }  // namespace
