@@ -130,8 +130,9 @@ TEST_P(WholeTurn, InputPlanningOutputWithNobodyAtTheKeyboard) {
   log = ReadFile("call.log");
   EXPECT_NE(log.find("Nobody is at the keyboard: no special commands this time."), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] The output phase ended (status 0)."), std::string::npos) << log;
-  // Every order taken: nothing for cron to mail.
-  EXPECT_EQ(out->Output(), "");
+  // Every order taken: nothing of the receipt for cron to mail.
+  EXPECT_EQ(out->Output().find("orders taken."), std::string::npos) << out->Output();
+  EXPECT_EQ(out->Output().find("Not taken: "), std::string::npos) << out->Output();
   EXPECT_EQ(zdtest::PlanMissing(game, plan), "") << SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds");
 }
 
@@ -175,7 +176,7 @@ TEST(CallScript, AnOrderTheGameRefusedEndsTheCallWithTheReceiptsStatusAfterTheSc
   const std::size_t notTaken = told.find("Not taken: Starbase " + std::to_string(sb) + ": move to ");
   ASSERT_NE(notTaken, std::string::npos) << told;
   EXPECT_EQ(notTaken == 0 || told[notTaken - 1] == '\n', true) << told;
-  EXPECT_NE(told.find(" orders taken.\n"), std::string::npos) << told;
+  EXPECT_NE(told.find(" of 1 order taken.\n"), std::string::npos) << told;
   EXPECT_EQ(told.find("Hit ENTER to begin."), std::string::npos) << "the BBS goes to the log only";
   std::vector<std::string> receipt;
   ASSERT_TRUE(ReadReceiptLines(receipt));
