@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,43 @@ TEST(CallScript, AnOrderTheGameRefusedEndsTheCallWithTheReceiptsStatusAfterTheSc
   std::vector<std::string> receipt;
   ASSERT_TRUE(ReadReceiptLines(receipt));
   EXPECT_NE(told.find(receipt.back() + "\n"), std::string::npos) << told;
+}
+
+// A number the builder's readers cannot take in the lists read back (a starbase 201 that the
+// game lists only after the input phase): the receipt is skipped in the readers' words, the
+// phase leaves the game, and the call goes on to its script's end.
+TEST(CallScript, AListTheReadersCannotTakeSkipsTheReceiptAndTheCallGoesOn) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  Bbs bbs(Bbs::Kind::Zdsim);
+  ASSERT_TRUE(bbs.Start());
+  zdtest::WriteFile("input.zdc", TurnScript("input"));
+  zdtest::WriteFile("output.zdc", TurnScript("output"));
+  auto in = CallUnattended({"--call", "input.zdc", "--log", "call.log", bbs.Address()});
+  ASSERT_EQ(in->Wait(300000), 0) << in->Output() << ReadFile("call.log");
+
+  ClearTables();
+  LoadBase();
+  ASSERT_GT(NumFleets, 0);
+  Fleets[1].Status |= RevisedROE;  // an order the lists show, so that they are read back
+  Fleets[1].ROE = 3;
+  SaveBase();
+  {
+    std::ofstream state("game.zds", std::ios::app);
+    state << "starbase n=201 x=4 y=4 dest=4,4 age=1 fighters=10 shields=40 points=0\n";
+  }
+
+  auto out = CallUnattended({"--call", "output.zdc", "--log", "out.log", bbs.Address()});
+  EXPECT_EQ(out->Wait(300000), 0) << out->Output() << ReadFile("out.log");
+  const std::string log = ReadFile("out.log");
+  EXPECT_NE(log.find("Receipt skipped: the game's lists could not be read (More starbases in file "
+                     "than maximum allowed)."),
+            std::string::npos) << log;
+  EXPECT_EQ(log.find("Abnormal program termination"), std::string::npos) << log;
+  EXPECT_NE(log.find("Returning you back to"), std::string::npos) << log;  // the game left
+  EXPECT_NE(log.find("[zdhproxy] The output phase ended (status 0)."), std::string::npos) << log;
+  EXPECT_NE(log.find("[zdhproxy] The call script ran to its end."), std::string::npos) << log;
 }
 
 TEST(CallScript, TheGamesQuestionOnlyThePlayerAnswersGetsReturnUnattended) {
