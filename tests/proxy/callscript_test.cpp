@@ -221,6 +221,89 @@ TEST(CallScript, AListTheReadersCannotTakeSkipsTheReceiptAndTheCallGoesOn) {
   EXPECT_NE(log.find("[zdhproxy] The call script ran to its end."), std::string::npos) << log;
 }
 
+// A first output call cut off just after the game refused two orders (a load of a fleet away
+// from the player's worlds, the ROE of a fleet that "lacks the firepower"): the BBS hangs up after
+// the next order it takes. The rerun call does not load again, and its receipt names both
+// refusals in the game's words, on standard error as well as in the log.
+TEST(CallScript, TheRerunsReceiptNamesTheRefusalsOfTheCallCutOff) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  zdtest::WriteFile("input.zdc", TurnScript("input"));
+  zdtest::WriteFile("output.zdc", TurnScript("output", 8));
+  {
+    zdtest::TelnetBbs bbs;
+    ASSERT_TRUE(bbs.Start());
+    auto in = CallUnattended({"--call", "input.zdc", "--log", "in.log", bbs.Address()});
+    ASSERT_EQ(in->Wait(300000), 0) << in->Output() << ReadFile("in.log");
+  }
+  ClearTables();
+  LoadBase();
+  // A fleet without warships or empty transports, and a warship's fleet after it.
+  int unarmed = 0, armed = 0;
+  for (int n = 1; n <= NumFleets && !armed; ++n) {
+    const FLEETS& f = Fleets[n];
+    const bool warships = f.Units[Destroyer] + f.Units[Cruiser] + f.Units[Battleship] > 0;
+    if (!unarmed && !warships && f.Units[EmptyTT] == 0 && f.ZDFleet) unarmed = n;
+    else if (unarmed && warships && f.ZDFleet) armed = n;
+  }
+  ASSERT_TRUE(unarmed && armed) << "the game has no such fleets";
+  Fleets[unarmed].LoadTT = 1;
+  Fleets[unarmed].Status |= RevisedROE;
+  Fleets[unarmed].ROE = 7;
+  Fleets[armed].Status |= RevisedROE;
+  Fleets[armed].ROE = Fleets[armed].ROE == 2 ? 3 : 2;
+  const int roe = Fleets[armed].ROE;
+  SaveBase();
+
+  {
+    zdtest::TelnetBbs cutting;
+    // The game's orders of the call: the reports deleted, the messages deleted, the ROE.
+    ASSERT_TRUE(cutting.Start("--drop-after-order 3"));
+    auto cut = CallUnattended({"--call", "output.zdc", "--log", "cut.log", cutting.Address()});
+    EXPECT_NE(cut->Wait(300000), 0) << cut->Output() << ReadFile("cut.log");
+  }
+  EXPECT_NE(ReadFile("GIVEN.ZDH").find(" lacks the firepower to fight"), std::string::npos)
+      << ReadFile("GIVEN.ZDH") << ReadFile("cut.log");
+  std::vector<std::string> lines;
+  EXPECT_FALSE(ReadReceiptLines(lines)) << "the cut phase wrote a receipt";
+
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  auto out = CallUnattended({"--call", "output.zdc", "--log", "out.log", bbs.Address()});
+  EXPECT_EQ(out->Wait(300000), 2) << out->Output() << ReadFile("out.log");
+  const std::string fleet = "Fleet " + std::to_string(Fleets[unarmed].ZDFleet);
+  int shownRoe = -1;
+  for (const zdtest::DumpRecord& f : game.Dump("fleet")) {
+    if (f.Int("n") == Fleets[unarmed].ZDFleet) shownRoe = f.Int("roe");
+    if (f.Int("n") == Fleets[armed].ZDFleet) EXPECT_EQ(f.Int("roe"), roe);
+  }
+  // Where the fleet stands decides the game's words for the load.
+  const std::string at = Fleets[unarmed].Solar ? "" : " is not at one of your worlds.";
+  std::vector<std::string> expected = {
+      "Not taken: " + fleet + ": load 1 troop transport; the game said \"" + fleet + at +
+          "\"; its list shows " + std::to_string(Fleets[unarmed].Units[FullTT]) + " full, 0 empty",
+      "Not taken: " + fleet + ": rules of engagement 7; the game said \"" + fleet +
+          " lacks the firepower to fight; it always flees.\"; its list shows ROE " +
+          std::to_string(shownRoe),
+      "1 of 3 orders taken."};
+  ASSERT_TRUE(ReadReceiptLines(lines));
+  if (Fleets[unarmed].Solar) {  // at a world, perhaps one of the player's
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("Not taken: " + fleet + ": load 1 troop transport; the game said \"" + fleet, 0), 0u);
+    expected[0] = lines[0];
+  }
+  EXPECT_EQ(lines, expected);
+  const std::string told = out->Output();
+  for (const std::string& l : expected) EXPECT_NE(told.find(l + "\n"), std::string::npos) << told;
+  int roes = 0;
+  for (const zdtest::DumpRecord& o : game.Dump("order")) {
+    EXPECT_EQ(o.Str("text").find(" load "), std::string::npos) << o.Str("text");
+    roes += o.Str("text").find(" roe ") != std::string::npos;
+  }
+  EXPECT_EQ(roes, 2) << "the ROE the cut-off call gave, and again the rerun's";
+}
+
 TEST(CallScript, TheGamesQuestionOnlyThePlayerAnswersGetsReturnUnattended) {
   zdtest::ScratchDir dir;
   WriteConfig();
