@@ -8,7 +8,8 @@
 namespace {
 
 constexpr std::size_t MostBytes = 4 << 20;  // the text of the largest turn's orders, and more
-constexpr std::size_t MostWords = 200;   // what a receipt's line quotes of it
+constexpr std::size_t MostWords = 200;    // what a receipt's line quotes of it
+constexpr std::size_t MostAhead = 8;     // orders the phase may type before the game answers
 
 // Texts of the dialogues that the phase waits for or answers: a line holding one is the
 // dialogue, not the game's answer.
@@ -99,35 +100,43 @@ void AnswerStream::Belongs(int order) {
     if (t.order < 0) t.order = order;
 }
 
-std::vector<std::pair<int, std::string>> AnswerStream::Answers() const {
-  // Where each typing's answer starts: after its echo, looked for from the previous one on.
-  std::vector<std::size_t> echoAt(typed_.size()), start(typed_.size());
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < typed_.size(); ++i) {
+std::vector<std::pair<int, std::string>> AnswerStream::Take() {
+  const std::size_t n = typed_.size();
+  echoAt_.resize(n);
+  start_.resize(n);
+  echoed_.resize(n, false);
+  // Where each unsettled typing's answer starts: after its echo, looked for from the previous
+  // typing's answer on; without its echo (yet), where it was typed.
+  for (std::size_t i = settled_; i < n; ++i) {
+    if (echoed_[i]) continue;
     const Typing& t = typed_[i];
+    const std::size_t from = i > 0 ? start_[i - 1] : 0;
     const std::size_t found = t.echo.empty() ? std::string::npos : bytes_.find(t.echo, from);
     if (found != std::string::npos) {
-      echoAt[i] = found;
-      start[i] = found + t.echo.size();
+      echoAt_[i] = found;
+      start_[i] = found + t.echo.size();
+      echoed_[i] = true;
     } else {
-      echoAt[i] = start[i] = std::max(from, std::min(t.at, bytes_.size()));
+      echoAt_[i] = start_[i] = std::max(from, std::min(t.at, bytes_.size()));
+      echoed_[i] = t.echo.empty() && (i == 0 || echoed_[i - 1]);
     }
-    from = start[i];
   }
+  // Everything before the last echo found stays as it is: the game's echoes come in turn.
+  // A game that does not echo leaves the answers where the keys were typed; those further
+  // back than the phase ever runs ahead are settled all the same.
+  std::size_t lastEcho = 0;
+  for (std::size_t i = settled_; i < n; ++i)
+    if (!typed_[i].echo.empty() && echoed_[i]) lastEcho = i;
   std::vector<std::pair<int, std::string>> out;
-  for (std::size_t i = 0; i < typed_.size(); ++i) {
-    if (typed_[i].order < 0) continue;
-    const std::size_t end = i + 1 < typed_.size() ? echoAt[i + 1] : bytes_.size();
-    const std::string words =
-        end > start[i] ? GameWords(bytes_.substr(start[i], end - start[i])) : std::string();
-    bool replaced = false;
-    for (auto& [order, answer] : out) {
-      if (order == typed_[i].order) {
-        answer = words;
-        replaced = true;
-      }
-    }
-    if (!replaced) out.emplace_back(typed_[i].order, words);
+  bool settling = true;
+  for (std::size_t i = settled_; i < n; ++i) {
+    const std::size_t end = i + 1 < n ? echoAt_[i + 1] : bytes_.size();
+    if (typed_[i].order >= 0)
+      out.emplace_back(typed_[i].order, end > start_[i]
+                                            ? GameWords(bytes_.substr(start_[i], end - start_[i]))
+                                            : std::string());
+    settling = settling && typed_[i].order != -1 && (i < lastEcho || i + MostAhead < n);
+    if (settling) settled_ = i + 1;
   }
   return out;
 }
@@ -135,6 +144,10 @@ std::vector<std::pair<int, std::string>> AnswerStream::Answers() const {
 void AnswerStream::Clear() {
   bytes_.clear();
   typed_.clear();
+  echoAt_.clear();
+  start_.clear();
+  echoed_.clear();
+  settled_ = 0;
 }
 
 std::string GameWords(const std::string& bytes) {

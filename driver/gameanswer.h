@@ -19,9 +19,11 @@ class AnswerStream {
   void Typed(int order, const std::string& keys);
   // The keys typed for the order noted next belong to `order`.
   void Belongs(int order);
-  // The game's words (GameWords) for each order whose keys were typed, by order; the last
-  // typing of an order gives its answer.
-  std::vector<std::pair<int, std::string>> Answers() const;
+  // The game's words (GameWords) for the orders whose keys were typed, in the order typed (a
+  // later typing of an order gives its answer anew): every typing whose answer may still grow,
+  // and those settled since the last call; once the next order's echo has come an answer is
+  // settled and not given again.
+  std::vector<std::pair<int, std::string>> Take();
   void Clear();
 
  private:
@@ -32,6 +34,9 @@ class AnswerStream {
   };
   std::string bytes_;
   std::vector<Typing> typed_;
+  std::vector<std::size_t> echoAt_, start_;  // where each typing's echo and answer begin
+  std::vector<bool> echoed_;                 // its echo found (or none to look for)
+  std::size_t settled_ = 0;                  // typings before it are settled and given
 };
 
 // The game's words for an order of the phase, as Words() makes them from its bytes.

@@ -20,7 +20,7 @@ AnswerStream Stream;
 bool SaveWarned = false;
 
 void TakeAnswers() {
-  for (const auto& [order, answer] : Stream.Answers())
+  for (const auto& [order, answer] : Stream.Take())
     if (order >= 0 && static_cast<std::size_t>(order) < OrdersGiven.size())
       OrdersGiven[static_cast<std::size_t>(order)].answer = answer;
 }

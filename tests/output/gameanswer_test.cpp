@@ -59,11 +59,18 @@ TEST(GameAnswer, EachOrdersAnswerFromItsEchoToTheNext) {
   s.Belongs(2);
   feed("l; 10; 3; \r\nLoad how many transports (0-1)? 3\r\n1 armies board fleet 10 at Orora.\r\n"
        "Press Return ; \r\n\r\nFLEET COMMAND -> c; s; 4\r\nNew speed [5]:  9\r\nSpeed set to 5.\r\n");
-  const auto answers = s.Answers();
+  const auto answers = s.Take();
   ASSERT_EQ(answers.size(), 3u);
   EXPECT_EQ(answers[0], std::make_pair(0, std::string("Fleet 9 is not at one of your worlds.")));
   EXPECT_EQ(answers[1], std::make_pair(1, std::string("1 armies board fleet 10 at Orora.")));
   EXPECT_EQ(answers[2], std::make_pair(2, std::string("Speed set to 5.")));
+  // The first two are settled; the last may still grow.
+  feed("Press Return \r\n");
+  s.Typed(3, "q\r");
+  const auto more = s.Take();
+  ASSERT_EQ(more.size(), 2u);
+  EXPECT_EQ(more[0], std::make_pair(2, std::string("Speed set to 5.")));
+  EXPECT_EQ(more[1].first, 3);
 }
 
 }  // namespace
