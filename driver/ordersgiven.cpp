@@ -18,11 +18,20 @@ std::size_t Answering = NoOrder;  // the order whose dialogue is under way
 bool Listening = false;           // the game's text is kept for the answers
 AnswerStream Stream;
 bool SaveWarned = false;
+bool Unsaved = false;  // a load, unload or detach, or its answer, is not in GIVEN.ZDH yet
+
+bool OnceOnly(GivenOrder::Kind kind) {
+  return kind == GivenOrder::Load || kind == GivenOrder::Unload || kind == GivenOrder::Detach;
+}
 
 void TakeAnswers() {
-  for (const auto& [order, answer] : Stream.Take())
-    if (order >= 0 && static_cast<std::size_t>(order) < OrdersGiven.size())
-      OrdersGiven[static_cast<std::size_t>(order)].answer = answer;
+  for (const auto& [order, answer] : Stream.Take()) {
+    if (order < 0 || static_cast<std::size_t>(order) >= OrdersGiven.size()) continue;
+    GivenOrder& o = OrdersGiven[static_cast<std::size_t>(order)];
+    if (o.answer == answer) continue;
+    o.answer = answer;
+    Unsaved |= OnceOnly(o.kind);
+  }
 }
 
 void SaveYear() {
@@ -54,6 +63,7 @@ void StartOrdersGiven() {
   Stream.Clear();
   Listening = true;
   SaveWarned = false;
+  Unsaved = false;
   OrdersOfYear year;
   if (ReadOrdersOfYear(year) && year.year == CurrYear && !year.start.empty()) {
     OrdersGiven = std::move(year.orders);
@@ -66,8 +76,8 @@ void StartOrdersGiven() {
 
 void NoteOrder(const GivenOrder& order) {
   // Loads, unloads and detaches are given once in a year; every other order again in a rerun.
-  const bool once = order.kind != GivenOrder::Load && order.kind != GivenOrder::Unload &&
-                    order.kind != GivenOrder::Detach;
+  const bool once = !OnceOnly(order.kind);
+  Unsaved |= !once;
   std::size_t at = OrdersGiven.size();
   if (once) {
     for (std::size_t i = 0; i < OrdersGiven.size(); ++i) {
@@ -95,6 +105,10 @@ void AnswerEnds() {
   if (Answering == NoOrder) return;
   Answering = NoOrder;
   TakeAnswers();
+  // The orders a rerun gives again are given their answers anew then: only what a rerun does
+  // not give again must be on the disk at once.
+  if (!Unsaved) return;
+  Unsaved = false;
   SaveYear();
 }
 
@@ -106,6 +120,7 @@ void OrdersDone(const std::string& nextKeys) {
 void AnswersDone() {
   if (!Listening) return;
   TakeAnswers();
+  Unsaved = false;
   if (!OrdersGiven.empty()) SaveYear();
   Listening = false;
   Stream.Clear();

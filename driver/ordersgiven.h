@@ -41,10 +41,11 @@ void KeysTyped(const std::string& keys);
 // A byte of the game's text.
 void HearAnswer(char c);
 // The dialogue of the order being given is back at its command prompt: the answers heard so
-// far are kept and the year's orders saved in GIVEN.ZDH (a warning on the screen, once, when
-// they cannot be).
+// far are kept, and the year's orders saved in GIVEN.ZDH when a load, unload or detach or its
+// answer is new (a warning on the screen, once, when they cannot be); the orders a rerun gives
+// again are saved with those, and at the end.
 void AnswerEnds();
 // Every order is given; `nextKeys` (what is typed next) ends the last order's answer.
 void OrdersDone(const std::string& nextKeys);
-// The game's text after the orders has come: the answers are kept for good and saved.
+// The game's text after the orders has come: the answers are kept for good and all saved.
 void AnswersDone();

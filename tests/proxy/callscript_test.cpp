@@ -263,7 +263,11 @@ TEST(CallScript, TheRerunsReceiptNamesTheRefusalsOfTheCallCutOff) {
     auto cut = CallUnattended({"--call", "output.zdc", "--log", "cut.log", cutting.Address()});
     EXPECT_NE(cut->Wait(300000), 0) << cut->Output() << ReadFile("cut.log");
   }
-  EXPECT_NE(ReadFile("GIVEN.ZDH").find(" lacks the firepower to fight"), std::string::npos)
+  // The load, which no rerun gives again, is on the disk with the game's answer.
+  const std::string cutFleet = "Fleet " + std::to_string(Fleets[unarmed].ZDFleet);
+  EXPECT_NE(ReadFile("GIVEN.ZDH").find("words " + cutFleet + ": load 1 troop transport\r\nanswer " +
+                                       cutFleet + " "),
+            std::string::npos)
       << ReadFile("GIVEN.ZDH") << ReadFile("cut.log");
   std::vector<std::string> lines;
   EXPECT_FALSE(ReadReceiptLines(lines)) << "the cut phase wrote a receipt";
