@@ -16,6 +16,7 @@ void OpenBuildQueue(const PLANETS& planet) {
 void BackAtPlanetCommand() {
   WaitForX("PLANET COMMAND");
   WaitFor("->");
+  AnswerEnds();
 }
 
 }  // namespace
@@ -32,6 +33,7 @@ void BuildOrders() {
                          (HasBuilds(planet) ? BuildOrderWords(planet) : ClearBuildsWords())};
     given.record = i;
     NoteOrder(given);
+    KeysTyped(BuildKeys);
     OpenBuildQueue(planet);
     SendString(AbortBuildsKeys);
     while (LookFor("wish to abort", "Press Return")) SendString(YesKeys);

@@ -16,6 +16,7 @@ void Detach(int n, int m) {
   given.fleet = created;
   NoteOrder(given);
   SendString(DetachKeys(n, m).c_str());
+  KeysTyped(DetachKeys(n, m));
   SendString(ReturnKey);
   int segment;
   // Further questions ("speed for this fle", "Perform this Detach") take the default.

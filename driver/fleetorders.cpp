@@ -12,6 +12,7 @@ int16_t MaxSpeed = 0;
 void BackAtFleetCommand() {
   WaitForX("FLEET COMMAND");
   WaitFor("->");
+  AnswerEnds();
 }
 
 void AnswerSpeedQuestion(FLEETS& fleet) {
@@ -40,6 +41,7 @@ void Load(int n) {
   FLEETS& fleet = Fleets[n];
   NoteTransports(GivenOrder::Load, n, fleet.LoadTT);
   SendString(LoadKeys(fleet).c_str());
+  KeysTyped(LoadKeys(fleet));
   BackAtFleetCommand();
   ApplyLoad(fleet);
   WriteFleetRecord(static_cast<int16_t>(n));
@@ -49,6 +51,7 @@ void Unload(int n) {
   FLEETS& fleet = Fleets[n];
   NoteTransports(GivenOrder::Unload, n, fleet.UnloadTT);
   SendString(UnloadKeys(fleet).c_str());
+  KeysTyped(UnloadKeys(fleet));
   BackAtFleetCommand();
   ApplyUnload(fleet);
   WriteFleetRecord(static_cast<int16_t>(n));
@@ -60,6 +63,7 @@ void RulesOfEngagement(const FLEETS& fleet) {
   order.value = fleet.ROE;
   NoteOrder(order);
   SendString(RoeKeys(fleet).c_str());
+  KeysTyped(RoeKeys(fleet));
   // A fleet that "lacks the firepower" is not asked for a value.
   if (LookFor("indicates the ROE", "lacks the firepower")) {
     SendString(ValueKeys(fleet.ROE).c_str());
@@ -70,6 +74,7 @@ void RulesOfEngagement(const FLEETS& fleet) {
 
 void Speed(FLEETS& fleet) {
   SendString(SpeedKeys(fleet).c_str());
+  KeysTyped(SpeedKeys(fleet));  // for the speed order AnswerSpeedQuestion notes
   AnswerSpeedQuestion(fleet);
   if (WaitFor("Press Return")) SendString(ReturnKey);
   BackAtFleetCommand();

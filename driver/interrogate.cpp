@@ -9,6 +9,7 @@
 #include "dosfile.h"
 #include "modem.h"
 #include "prompts.h"
+#include "yearorders.h"
 #include "zdhinout.h"
 
 int Segment = 0;
@@ -110,6 +111,7 @@ void Interrogate() {
   // CONFIG.ZDH.
   BuildBase();
   KeepBuiltTurn();
+  ResetOrdersOfYear(CurrYear);  // the orders given in an earlier year are done with
   if (AnnouncementDue()) IssueAnnouncement();
   SendString("q;y\r");
   WaitForX("back to");

@@ -46,8 +46,10 @@ void TaxRateOrder() {
   given.value = NewRate;
   NoteOrder(given);
   SendString(TaxKeys(NewRate).c_str());
+  KeysTyped(TaxKeys(NewRate));
   WaitForX("MAIN COMMAND");
   WaitFor("->");
+  AnswerEnds();
 }
 
 }  // namespace

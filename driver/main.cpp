@@ -23,8 +23,10 @@ input phase, zdhout the output phase.
              the line
   output     type the orders planned in DATABASE.ZDH into the game, then read
              the game's fleet and starbase lists (and, after a tax order, its
-             status report) back into RECEIPT.ZDH and say every order the
-             game's lists do not show ("Not taken: ..."); ESC skips the reading
+             status report) back into RECEIPT.ZDH and say every order of the
+             game year not taken ("Not taken: ...", with the game's words);
+             GIVEN.ZDH keeps the year's orders across reruns; ESC skips the
+             reading
              (without an argument: a menu of the phases and the baud rate)
   history    the kept turns, one row per year and owner, as CSV on standard
              output; with --png FILE, their chart as a PNG picture
@@ -32,7 +34,9 @@ input phase, zdhout the output phase.
              words and as the keystrokes the game receives, then their count and
              the least time the typing takes; opens no line and writes no file
              (zdhout --preview is the same); --json prints one JSON document
-  receipt    print the last output phase's receipt from RECEIPT.ZDH
+  receipt    print the last output phase's receipt from RECEIPT.ZDH; exit
+             status 2 when it names an order not taken, 0 when none, 3 when
+             there is no receipt
   --help     display this help and exit
   --version  output version information and exit
 The phase may be written in capitals; arguments after a phase are ignored. The
@@ -40,7 +44,7 @@ phases run without a terminal too: keys are then read from standard input, and
 its end answers every question as ESC would.
 
 Files, in the current directory: CONFIG.ZDH (COM port, baud rate, game years),
-INPUT.ZDH, DATABASE.ZDH, REPORT.ZDH, RECEIPT.ZDH; history/YEAR/, the turn of
+INPUT.ZDH, DATABASE.ZDH, REPORT.ZDH, RECEIPT.ZDH, GIVEN.ZDH; history/YEAR/, the turn of
 every game year, compressed, kept by each successful build (with the output
 phase's receipt). LOCK.ZDH names the program that has them, and a second
 program started meanwhile ends without touching them.

@@ -23,6 +23,7 @@ bool GiveMission(int n, bool& speedAsked) {
   NoteOrder(given);
   std::snprintf(OrderText, sizeof OrderText, "%s", order.text.c_str());
   SendString(order.keys.c_str());
+  KeysTyped(order.keys);
   if (order.merged) fleet.Mission = -1;  // gone into the fleet it joined; not written back
 
   if (fleet.Mission == 2 && LookFor("next closest system", "Destination is")) SendString(NextClosestKeys);

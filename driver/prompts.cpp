@@ -13,6 +13,7 @@
 #include "clock.h"
 #include "matching.h"
 #include "modem.h"
+#include "ordersgiven.h"
 #include "zdhinout.h"
 
 char ModemData = 0;
@@ -41,6 +42,7 @@ bool NextByte(char& c) {
   if (AsyncReceive(&c)) {
     ModemData = c;
     TextSeen(c);
+    HearAnswer(c);
     CheckSilence();
     return true;
   }

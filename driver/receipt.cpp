@@ -2,25 +2,31 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "builder/capture.h"
 #include "conio.h"
 #include "dosfile.h"
 #include "gamelists.h"
 #include "keepreceipt.h"
+#include "orderkeys.h"
 #include "ordersgiven.h"
+#include "readerfault.h"
 #include "receiptjudge.h"
 #include "sections.h"
+#include "yearorders.h"
 #include "zdhinout.h"
 
 const char ReceiptSkippedText[] = "Receipt skipped.";
 
 namespace {
 
-// The receipt beside the year's kept turn, or a warning that it is not.
+// The receipt and the year's orders beside the year's kept turn, or a warning that they are not.
 void KeepReceiptOfYear() {
   std::string problem;
-  if (KeepReceipt(CurrYear, ReceiptFile, &problem)) return;
+  if (KeepReceipt(CurrYear, ReceiptFile, &problem) &&
+      (!std::ifstream(OrdersOfYearFile) || KeepReceipt(CurrYear, OrdersOfYearFile, &problem)))
+    return;
   char line[400];
   std::snprintf(line, sizeof line, "\r\nWarning: the receipt was not kept for %d: %s.\r\n",
                 CurrYear, problem.c_str());
@@ -105,19 +111,31 @@ bool ListsWhole(bool status) {
   return at == 3;
 }
 
-// The lists as the builder's readers make records of them.
-ListedGame ReadLists(bool status) {
+// The lists as the builder's readers make records of them. A text the readers cannot take
+// leaves `fault` with their words.
+ListedGame ReadLists(bool status, std::string& fault) {
   ListedGame game;
   KeptTables kept;
-  if (!OpenCapture(ReceiptFile)) return game;
-  if (status) {
-    TaxRate = -1;
-    ReadEmpireStatus();
-    game.statusRead = true;
-    game.taxRate = TaxRate;
+  if (!OpenCapture(ReceiptFile)) {
+    fault = std::string("cannot read ") + ReceiptFile;
+    return game;
   }
-  ReadStarbaseList();
-  ReadFleetList();
+  try {
+    ReaderFaultsCaught caught;
+    if (status) {
+      TaxRate = -1;
+      ReadEmpireStatus();
+      game.statusRead = true;
+      game.taxRate = TaxRate;
+    }
+    ReadStarbaseList();
+    ReadFleetList();
+  } catch (const ReaderFault& f) {
+    CloseCapture();
+    fault = f.words;
+    while (!fault.empty() && fault.back() == '.') fault.pop_back();
+    return game;
+  }
   CloseCapture();
   game.fleets.assign(Fleets, Fleets + FleetSlots);
   game.starbases.assign(Starbases, Starbases + StarbaseSlots);
@@ -140,6 +158,8 @@ void EndReceiptFile(const std::vector<std::string>& lines) {
 PhaseReceipt TakeReceipt() {
   PhaseReceipt receipt;
   if (!AnyListed()) {
+    OrdersDone("");
+    AnswersDone();
     // Nothing the game's lists can show: no reading back.
     if (OrdersGiven.empty())
       receipt.lines = {"No orders were given."};
@@ -151,8 +171,11 @@ PhaseReceipt TakeReceipt() {
     return receipt;
   }
   const bool status = TaxOrderGiven();
+  // The read-back's first keys end the last order's answer.
+  OrdersDone(status ? StatusReportKeys : StarbaseMenuKeys);
   File = dosfopen(ReceiptFile, "wt");
   if (!File) {
+    AnswersDone();
     receipt.lines = {"Receipt skipped: RECEIPT.ZDH cannot be written."};
     return receipt;
   }
@@ -165,16 +188,22 @@ PhaseReceipt TakeReceipt() {
   FileOutOn = 0;
   std::fclose(File);
   File = nullptr;
+  AnswersDone();
 
   if (lists.Escaped()) {
     receipt.lines = {ReceiptSkippedText};
   } else if (!ListsWhole(status)) {
     receipt.lines = {"Receipt skipped: the game's lists did not come whole."};
   } else {
-    const ListedGame game = ReadLists(status);
-    const Judgement judged = JudgeOrders(OrdersGiven, FleetsAtStart, Fleets, game);
-    receipt.lines = judged.lines;
-    receipt.allTaken = judged.taken == judged.judged;
+    std::string fault;
+    const ListedGame game = ReadLists(status, fault);
+    if (!fault.empty()) {
+      receipt.lines = {"Receipt skipped: the game's lists could not be read (" + fault + ")."};
+    } else {
+      const Judgement judged = JudgeOrders(OrdersGiven, FleetsAtStart, Fleets, game);
+      receipt.lines = judged.lines;
+      receipt.allTaken = judged.taken == judged.judged;
+    }
   }
   EndReceiptFile(receipt.lines);
   KeepReceiptOfYear();
@@ -194,10 +223,18 @@ void ShowReceipt(const PhaseReceipt& receipt) {
 int ReceiptCommand() {
   std::vector<std::string> lines;
   if (!ReadReceiptLines(lines)) {
-    std::fprintf(stderr, "zdhinout receipt: %s holds no receipt: run the output phase first.\n",
-                 ReceiptFile);
+    if (!std::ifstream(ReceiptFile))
+      std::fprintf(stderr, "zdhinout receipt: no %s here: run the output phase first.\n",
+                   ReceiptFile);
+    else
+      std::fprintf(stderr, "zdhinout receipt: %s holds no receipt: run the output phase first.\n",
+                   ReceiptFile);
     return 3;
   }
-  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
-  return 0;
+  bool notTaken = false;
+  for (const std::string& line : lines) {
+    std::printf("%s\n", line.c_str());
+    notTaken |= line.compare(0, std::strlen(NotTakenText), NotTakenText) == 0;
+  }
+  return notTaken ? NotTakenStatus : 0;
 }

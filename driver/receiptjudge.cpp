@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "gameanswer.h"
 #include "orderwords.h"
 
 const char NotTakenText[] = "Not taken: ";
@@ -32,8 +33,9 @@ class Judge {
       if (reason_[i].empty())
         ++out.taken;
       else
-        out.lines.push_back(NotTakenText + given_[i].words + "; " + reason_[i]);
+        out.lines.push_back(NotTakenLine(given_[i], reason_[i]));
     }
+    out.lines.insert(out.lines.end(), notes_.begin(), notes_.end());
     if (unchecked > 0)
       out.lines.push_back("Build orders of " + Count(unchecked, "world", "worlds") +
                           " not checked: the game's lists read back do not show build queues.");
@@ -49,6 +51,9 @@ class Judge {
   std::vector<std::string> reason_;  // empty: taken
   std::vector<bool> judged_;
   std::map<int, int> mergedInto_;    // a record that merged into another fleet: that record
+  std::string shows_;                // what the lists show of the order being judged
+  std::set<int> claimed_;            // fleets of the list found to be detaches' new fleets
+  std::vector<std::string> notes_;   // said after the orders not taken
 
   int Number(int record) const {
     return record >= 1 && record < FleetSlots ? now_[record].ZDFleet : 0;
@@ -80,21 +85,54 @@ class Judge {
       default: return shown.XDest == ordered.XDest && shown.YDest == ordered.YDest;
     }
   }
+  // A fleet of the game's list with these units whose number no record holds, not yet claimed
+  // by another detach; 0 when there is none.
+  int UnknownFleetWith(const int16_t units[MaxUnits]) const {
+    for (int n = 1; n < static_cast<int>(game_.fleets.size()); ++n) {
+      const FLEETS* f = Listed(n);
+      if (f && !RecordOfNumber(n) && !claimed_.count(n) && SameUnits(f->Units, units)) return n;
+    }
+    return 0;
+  }
   int RecordOfNumber(int number) const {
     for (int r = 1; r < FleetSlots; ++r)
       if (now_[r].ZDFleet == number) return r;
     return 0;
   }
 
+  // "Not taken: " and the order, the game's words when it said any, and what its lists show.
+  static std::string NotTakenLine(const GivenOrder& o, const std::string& reason) {
+    std::string line = NotTakenText + o.words + "; ";
+    if (o.answer.empty()) return line + reason;
+    line += "the game said \"" + o.answer + "\"; ";
+    const std::string game = "the game's ";
+    return line + (reason.compare(0, game.size(), game) == 0 ? "its " + reason.substr(game.size())
+                                                             : reason);
+  }
+
+  // The game said no where its list shows what the order meant: the list cannot tell the
+  // order from the state before it, so the game's words decide. What the list shows is said.
+  static bool Refused(const GivenOrder& o) { return !o.answer.empty() && SaysRefused(o.answer); }
+
   void JudgeOne(std::size_t i) {
     const GivenOrder& o = given_[i];
     std::string& why = reason_[i];
+    ListedAs(i);
+    if (why.empty() && Refused(o) && !shows_.empty()) why = shows_;
+  }
+
+  // What the game's lists show of order i: sets reason_[i] when they do not show it taken,
+  // and shows_ to what they show either way (empty when they show nothing of it).
+  void ListedAs(std::size_t i) {
+    const GivenOrder& o = given_[i];
+    std::string& why = reason_[i];
+    shows_.clear();
     switch (o.kind) {
       case GivenOrder::Builds: judged_[i] = false; break;
       case GivenOrder::Tax:
         if (game_.taxRate < 0) why = "the game's status report shows no tax rate";
-        else if (game_.taxRate != o.value)
-          why = "the game's status report shows tax rate " + std::to_string(game_.taxRate);
+        else shows_ = "the game's status report shows tax rate " + std::to_string(game_.taxRate);
+        if (game_.taxRate >= 0 && game_.taxRate != o.value) why = shows_;
         break;
       case GivenOrder::Starbase: {
         const bool there = o.record >= 1 && o.record < static_cast<int>(game_.starbases.size()) &&
@@ -107,9 +145,10 @@ class Judge {
         const bool done = o.base.Mission == 2
                               ? b.XDest == b.XCord && b.YDest == b.YCord
                               : b.XDest == o.base.XDest && b.YDest == o.base.YDest;
-        if (!done)
-          why = "the game's list shows it at " + At(b.XCord, b.YCord) + (b.XDest == b.XCord && b.YDest == b.YCord
-                ? ", halted" : ", bound for " + At(b.XDest, b.YDest));
+        shows_ = "the game's list shows it at " + At(b.XCord, b.YCord) +
+                 (b.XDest == b.XCord && b.YDest == b.YCord ? ", halted"
+                                                          : ", bound for " + At(b.XDest, b.YDest));
+        if (!done) why = shows_;
         break;
       }
       case GivenOrder::Mission: {
@@ -123,8 +162,9 @@ class Judge {
             mergedInto_[o.record] = into;
         } else if (!shown) {
           why = NoFleet(number);
-        } else if (!SameMission(o.fleet, *shown)) {
-          why = "the game's list shows " + MissionWords(*shown, false);
+        } else {
+          shows_ = "the game's list shows " + MissionWords(*shown, false);
+          if (!SameMission(o.fleet, *shown)) why = shows_;
         }
         break;
       }
@@ -133,20 +173,32 @@ class Judge {
         const int number = Number(o.record);
         const FLEETS* shown = Listed(number);
         const bool roe = o.kind == GivenOrder::Roe;
-        if (!shown) why = NoFleet(number);
-        else if ((roe ? shown->ROE : shown->Speed) != o.value)
-          why = std::string("the game's list shows ") + (roe ? "ROE " : "speed ") +
-                std::to_string(roe ? shown->ROE : shown->Speed);
+        if (!shown) {
+          why = NoFleet(number);
+          break;
+        }
+        shows_ = std::string("the game's list shows ") + (roe ? "ROE " : "speed ") +
+                 std::to_string(roe ? shown->ROE : shown->Speed);
+        if ((roe ? shown->ROE : shown->Speed) != o.value) why = shows_;
         break;
       }
       case GivenOrder::Detach: {
         const int number = Number(o.record);
         const FLEETS* shown = Listed(number);
-        if (number == 0) why = "the game's number for the new fleet could not be read";
-        else if (!shown) why = NoFleet(number);
-        else if (!SameUnits(shown->Units, o.fleet.Units))
-          why = "the game's list shows fleet " + std::to_string(number) + " with " +
-                UnitWords(shown->Units);
+        if (number == 0) {
+          // The game's list may show the new fleet under a number no record knows.
+          if (const int made = UnknownFleetWith(o.fleet.Units)) {
+            claimed_.insert(made);
+            notes_.push_back(o.words + ": the game made it fleet " + std::to_string(made) +
+                             ", a number the phase could not read; the next input phase brings "
+                             "it into the database.");
+          } else {
+            why = "the game's number for the new fleet could not be read";
+          }
+        } else if (!shown) why = NoFleet(number);
+        else shows_ = "the game's list shows fleet " + std::to_string(number) + " with " +
+                      UnitWords(shown->Units);
+        if (shown && !SameUnits(shown->Units, o.fleet.Units)) why = shows_;
         break;
       }
       case GivenOrder::Load:
@@ -188,9 +240,15 @@ class Judge {
       for (const auto& [from, into] : mergedInto_)
         if (into == record) Base(from, full, empty);
       const std::size_t k = orders.size() > 12 ? 12 : orders.size();
+      // An order the game said no to is not among those that explain the list: the game's
+      // state before it is not known, so a list that shows what it meant cannot tell it apart.
+      unsigned refused = 0;
+      for (std::size_t b = 0; b < k; ++b)
+        if (Refused(given_[orders[b]])) refused |= 1u << b;
       long best = -1;
       unsigned bestSet = 0;
       for (unsigned set = 0; set < (1u << k); ++set) {
+        if (set & refused) continue;
         long f = full, e = empty, count = 0;
         for (std::size_t b = 0; b < k; ++b) {
           if (!(set & (1u << b))) continue;

@@ -16,7 +16,9 @@ void StarbaseOrders() {
     given.base = Starbases[s];
     NoteOrder(given);
     SendString(keys.c_str());
+    KeysTyped(keys);
     WaitForX("MAIN COMMAND");
     WaitFor("->");
+    AnswerEnds();
   }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "modes.h"
+#include "phasereceipt.h"
 #include "pollset.h"
 #include "plaintext.h"
 #include "programs.h"
@@ -390,6 +391,7 @@ class CallMode {
       ordersNotTaken_ = true;
       log_.Note("The output phase ended (status 2): the game did not take every order; its receipt "
                 "names them (zdhinout receipt).");
+      TellNotTaken();
     } else if (status != 0) {
       return Fail(status, "the " + phase + " phase ended with " + how);
     } else {
@@ -400,6 +402,22 @@ class CallMode {
       rest.swap(held_);
       Shown(rest);
     }
+  }
+
+  // The receipt's lines of the orders not taken, and its totals, on standard error as well as
+  // in the log (where the phase's screen has them), so that cron's mail carries them.
+  void TellNotTaken() {
+    if (!log_.ApartFromStderr()) return;
+    std::vector<std::string> lines;
+    std::string error;
+    if (!ReceiptNotices(FindProgram("zdhinout"), &lines, &error)) {
+      log_.Note("The receipt's lines could not be read: " + error + ".");
+      std::fprintf(stderr, "zdhproxy: the game did not take every order of the output phase; "
+                           "zdhinout receipt could not say which (%s)\n", error.c_str());
+      return;
+    }
+    for (const std::string& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
   }
 
   void Finish(int status) {

@@ -15,7 +15,6 @@ const char* const kUnitCode[NumUnitKinds] = {"AR", "TT", "DD", "CA", "BB", "SC",
 const char* const kUnitQuestion[NumUnitKinds] = {"full troop transports", "empty troop transports",
                                                  "destroyers", "cruisers", "battleships", "scouts",
                                                  "ETACs"};
-const int kUnitSpeed[NumUnitKinds] = {5, 5, 7, 6, 5, 9, 4};
 const char* const kMission[] = {"No standing orders", "Move to", "Seek Home", "Patrol sector",
                                 "Guard Starbase", "Guard/Blockade world", "Bombard world",
                                 "Invade world", "Blitz world", "View world", "Scout Sector",
@@ -33,13 +32,15 @@ int BuildKindOfMenuNumber(int number) {
 }
 const char* UnitCode(int unit) { return kUnitCode[unit]; }
 const char* UnitQuestionName(int unit) { return kUnitQuestion[unit]; }
-int UnitSpeed(int unit) { return kUnitSpeed[unit]; }
 
 int MaxSpeed(const Fleet& f) {
-  int best = 0;
-  for (int u = 0; u < NumUnitKinds; ++u)
-    if (f.units[u] > 0) best = best == 0 ? kUnitSpeed[u] : std::min(best, kUnitSpeed[u]);
-  return best == 0 ? 1 : best;
+  int ships = 0;
+  for (int u = 0; u < NumUnitKinds; ++u) ships += f.units[u];
+  if (ships == 0) return 1;
+  if (f.units[Etac] > 0) return 3;
+  if (f.units[Battleship] > 0) return 4;
+  if (f.units[FullTT] + f.units[EmptyTT] + f.units[Cruiser] > 0) return 5;
+  return 6;  // destroyers and scouts
 }
 
 bool HasCombatShips(const Fleet& f) {

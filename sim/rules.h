@@ -11,9 +11,10 @@ int BuildMenuNumber(int kind);             // number of the kind in the build me
 int BuildKindOfMenuNumber(int number);     // -1 when the menu has no such number
 const char* UnitCode(int unit);            // two-letter code of the fleet listing
 const char* UnitQuestionName(int unit);    // "battleships", ... as the detach asks
-int UnitSpeed(int unit);
 
-int MaxSpeed(const Fleet& f);              // of the slowest unit; 1 for an empty fleet
+// The slowest kind of unit sets it: 6 with destroyers and scouts only, 5 with any troop
+// transport or cruiser, 4 with any battleship, 3 with any ETAC; 1 for an empty fleet.
+int MaxSpeed(const Fleet& f);
 bool HasCombatShips(const Fleet& f);
 int Distance(int x1, int y1, int x2, int y2);
 // Years to the destination at the fleet's speed: the distance, one more to leave a solar

@@ -1,5 +1,6 @@
 #include "state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -220,6 +221,7 @@ State ParseState(const std::string& text) {
         f.join = r.Int("join");
         auto u = Ints(r.Str("units"));
         for (size_t k = 0; k < u.size() && k < f.units.size(); ++k) f.units[k] = u[k];
+        f.speed = std::clamp(f.speed, 1, MaxSpeed(f));  // a state written by hand may say more
         s.fleets[f.num] = f;
       } else if (r.kind == "starbase") {
         Starbase b;

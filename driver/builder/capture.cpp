@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "gzipbytes.h"
+#include "readerfault.h"
 
 #include "zdhinout.h"
 
@@ -111,7 +112,7 @@ void ScanFromPacked(std::string_view packed) {
   std::string().swap(Captured);  // its memory given back
 }
 
-void EofMsg() { ErrorExit("Unexpected EOF in input data file."); }
+void EofMsg() { ReaderFails("Unexpected EOF in input data file."); }
 
 void NextLine() {
   std::memset(Line, 0, sizeof Line);

@@ -1,5 +1,6 @@
 // The empire status report (kept as lines, with the tax rate) and the report on other empires.
 #include "capture.h"
+#include "readerfault.h"
 #include "sections.h"
 #include "zdhinout.h"
 
@@ -18,7 +19,7 @@ void ReadEmpireStatus() {
     if (BeginsWith(EndOfReport)) break;
     if (HasAt(40, "Tax Rate")) TaxRate = NewRate = NumberAt(69);
     if (NumStatusLines >= MaxStatusLines)
-      ErrorExit("More status lines in file than maximum allowed.");
+      ReaderFails("More status lines in file than maximum allowed.");
     ++NumStatusLines;
     RemoveLineFeed();
     CopyLine(StatusLines[NumStatusLines].Line, sizeof StatusLines[0].Line);
@@ -40,7 +41,7 @@ void ReadOtherEmpires() {
     if (BeginsWith(EndOfReport)) break;
     if (BeginsWith("More?")) continue;
     if (NumEmpireLines >= MaxEmpireLines)
-      ErrorExit("More empire lines in file than maximum allowed.");
+      ReaderFails("More empire lines in file than maximum allowed.");
     ++NumEmpireLines;
     RemoveLineFeed();
     CopyLine(EmpireLines[NumEmpireLines].Line, sizeof EmpireLines[0].Line);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "capture.h"
+#include "readerfault.h"
 #include "sections.h"
 #include "zdhinout.h"
 
@@ -93,7 +94,7 @@ void ReadFleetList() {
     int number = NumberAt(0);
     // Fleets are numbered from 1; a line that starts with a number below that is no entry.
     if (number < 1) continue;
-    if (number > MaxFleets) ErrorExit("More fleets in file than maximum allowed.");
+    if (number > MaxFleets) ReaderFails("More fleets in file than maximum allowed.");
     if (number > NumFleets) NumFleets = static_cast<int16_t>(number);
     ReadFleetEntry(number);
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "capture.h"
+#include "readerfault.h"
 #include "sections.h"
 #include "zdhinout.h"
 
@@ -75,7 +76,7 @@ void ReadPlanetList() {
   for (;;) {
     NextLine();
     if (NumberAt(0) != 0) {
-      if (NumPlanets >= MaxPlanets) ErrorExit("More planets in file than maximum allowed.");
+      if (NumPlanets >= MaxPlanets) ReaderFails("More planets in file than maximum allowed.");
       ++NumPlanets;
       PLANETS& p = Planets[NumPlanets];
       ReadPlanetRow(p);

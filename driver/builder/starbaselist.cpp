@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "capture.h"
+#include "readerfault.h"
 #include "sections.h"
 #include "zdhinout.h"
 
@@ -51,7 +52,7 @@ void ReadStarbaseList() {
     int number = NumberAt(0);
     // Rows are numbered from 1; a line that starts with a number below that is no row.
     if (number < 1) continue;
-    if (number > MaxStarbases) ErrorExit("More starbases in file than maximum allowed.");
+    if (number > MaxStarbases) ReaderFails("More starbases in file than maximum allowed.");
     NumStarbases = static_cast<int16_t>(number);
     ReadStarbaseRow(number);
   }

@@ -1,4 +1,5 @@
-// General > Last Receipt: the last output phase's receipt in a list window.
+// General > Last Receipt: the last output phase's receipt in a list window as wide as the
+// terminal, as its lines are long.
 #include <memory>
 
 #include "commands.h"
@@ -10,5 +11,5 @@ void THelpApp::LastReceipt() {
   auto list = std::make_unique<DISPLAYPARMS>();
   FillReceiptList(*list);
   const int height = ListWindowHeight(list->NumItems);
-  OpenListWindow(list.release(), height, "Last Receipt", hcLastReceipt);
+  OpenListWindow(list.release(), height, "Last Receipt", hcLastReceipt, ListWidth::Terminal);
 }

@@ -91,7 +91,7 @@ TEST(OutputPhase, OrdersOfEveryKindReachTheGame) {
             "d; 3; 0; 1; \r2\r\r"
             "o; 4; 6; 12; 9; \r\r\r\r"
             "c; r; 4\r7\r\r"
-            "c; s; 4\r 6\r\r"
+            "c; s; 4\r 5\r\r"  // three cruisers go at 5 at most
             "c; s; 5\r 1\r\r"
             "o; 6; 13; 1; \r Y\r \r\r"
             "q\r"
@@ -144,7 +144,7 @@ TEST(OutputPhase, OrdersOfEveryKindReachTheGame) {
   EXPECT_EQ(Find(fleets, 4)->Int("mission"), 6);
   EXPECT_EQ(Find(fleets, 4)->Str("dest"), "12,9");
   EXPECT_EQ(Find(fleets, 4)->Int("roe"), 7);
-  EXPECT_EQ(Find(fleets, 4)->Int("speed"), 6);
+  EXPECT_EQ(Find(fleets, 4)->Int("speed"), 5);
   EXPECT_EQ(Find(fleets, 5)->Int("speed"), 1);
   std::vector<DumpRecord> bases = game.Dump("starbase");
   EXPECT_EQ(Find(bases, 1)->Str("dest"), "11,12");
@@ -257,9 +257,9 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
             "b\ra\ry\ry\r\r; q\r"
             "b\rs; 1; 1; \r; 0\r; q\r"
             "q; f\r"
-            "o; 1; 3; 14; 14; \r 5\r\r\r"
-            "o; 1; 3; 14; 14; \r 5\r\r\r"
-            "c; s; 1\r 5\r\r"
+            "o; 1; 3; 14; 14; \r 4\r\r\r"  // a battleship goes at 4 at most
+            "o; 1; 3; 14; 14; \r 4\r\r\r"
+            "c; s; 1\r 4\r\r"
             "\r"  // the detach made in the interrupted run: only the return to the prompt
             "d; 2; 1; 0; \r\r\r6\r\r"
             "q\r"
@@ -267,8 +267,10 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
             "f\rf; i; 1\r\rq\r"
             "q; y\r");
   EXPECT_EQ(zdtest::Count(run.screen, "Order being reissued"), 1u);
-  EXPECT_NE(run.screen.find("Not taken: Fleet 1: patrol sector 14,14; the game's list shows no "
-                            "standing orders\r\n"),
+  // The game's own words come with the order, from its summary on.
+  EXPECT_NE(run.screen.find("Not taken: Fleet 1: patrol sector 14,14; the game said \"Fleet 1 at "
+                            "(10,12): No standing orders. Fleet 1: No standing orders. Orders "
+                            "unchanged.\"; its list shows no standing orders\r\n"),
             std::string::npos)
       << run.screen;
   EXPECT_EQ(zdtest::Count(run.screen, "Not taken: "), 1u);
@@ -284,7 +286,7 @@ TEST(OutputPhase, TheDialoguesLessCommonBranches) {
 
   std::vector<DumpRecord> fleets = game.Dump("fleet");
   EXPECT_EQ(Find(fleets, 1)->Int("mission"), 0);  // the game kept the old orders
-  EXPECT_EQ(Find(fleets, 1)->Int("speed"), 5);
+  EXPECT_EQ(Find(fleets, 1)->Int("speed"), 4);
   EXPECT_EQ(Find(fleets, 2)->Str("units"), FleetUnits({0, 0, 2, 0, 0, 1, 0}));
   ASSERT_NE(Find(fleets, 4), nullptr);
   EXPECT_EQ(Find(fleets, 4)->Str("units"), FleetUnits({0, 0, 1, 0, 0, 0, 0}));
@@ -431,7 +433,7 @@ TEST(OutputPhase, MissionsAndTheirQuestions) {
   SaveBase();
 
   OutputRun run = zdtest::RunOutput(game, "--home-lost --bad-fleet-number");
-  // Fleet 7 lacks the firepower, and the new fleet's number is not read: neither is taken.
+  // Fleet 7 lacks the firepower: its ROE is not taken. The new fleet's number is not read.
   ASSERT_EQ(run.status, 2) << run.screen;
   EXPECT_EQ(run.received,
             "\r\r\r\rx\r"
@@ -453,13 +455,17 @@ TEST(OutputPhase, MissionsAndTheirQuestions) {
             "f; s\rs\r i\r\rq; q\r"  // the receipt
             "f\rf; i; 1\r\r\rq\r"
             "q; y\r");
-  EXPECT_NE(run.screen.find("Not taken: Fleet 7: rules of engagement 4; the game's list shows ROE 5"),
+  EXPECT_NE(run.screen.find("Not taken: Fleet 7: rules of engagement 4; the game said \"Fleet 7 "
+                            "lacks the firepower to fight; it always flees.\"; its list shows ROE 5"),
             std::string::npos)
       << run.screen;
-  EXPECT_NE(run.screen.find("Not taken: Fleet 8: detach 1 destroyer, ROE 5, as a new fleet; the "
-                            "game's number for the new fleet could not be read"),
-            std::string::npos);
-  EXPECT_NE(run.screen.find("10 of 12 orders taken."), std::string::npos);
+  // The game's list shows the new fleet under the number the phase could not read.
+  EXPECT_NE(run.screen.find("Fleet 8: detach 1 destroyer, ROE 5, as a new fleet: the game made it "
+                            "fleet 9, a number the phase could not read; the next input phase "
+                            "brings it into the database.\r\n"),
+            std::string::npos) << run.screen;
+  EXPECT_EQ(zdtest::Count(run.screen, "Not taken: "), 1u);
+  EXPECT_NE(run.screen.find("11 of 12 orders taken."), std::string::npos);
 
   ClearTables();
   LoadBase();

@@ -19,23 +19,24 @@ using zdtest::OutputRun;
 using zdtest::ReadFile;
 using zdtest::SimGame;
 
-// The receipt's lines as RECEIPT.ZDH ends with them, and as zdhinout receipt prints them.
-std::vector<std::string> ReceiptLines() {
-  std::vector<std::string> lines;
-  EXPECT_TRUE(ReadReceiptLines(lines)) << "RECEIPT.ZDH holds no receipt";
-  zdtest::RunResult printed = zdtest::RunProgram(SimGame::Bin("zdhinout"), "receipt", "");
-  EXPECT_EQ(printed.status, 0);
-  std::string joined;
-  for (const std::string& l : lines) joined += l + "\n";
-  EXPECT_EQ(printed.out, joined);
-  return lines;
-}
-
 std::vector<std::string> NotTaken(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const std::string& l : lines)
     if (l.rfind("Not taken: ", 0) == 0) out.push_back(l);
   return out;
+}
+
+// The receipt's lines as RECEIPT.ZDH ends with them, and as zdhinout receipt prints them; it
+// ends with 2 when an order was not taken, 0 when all were.
+std::vector<std::string> ReceiptLines() {
+  std::vector<std::string> lines;
+  EXPECT_TRUE(ReadReceiptLines(lines)) << "RECEIPT.ZDH holds no receipt";
+  zdtest::RunResult printed = zdtest::RunProgram(SimGame::Bin("zdhinout"), "receipt", "");
+  EXPECT_EQ(printed.status, NotTaken(lines).empty() ? 0 : 2);
+  std::string joined;
+  for (const std::string& l : lines) joined += l + "\n";
+  EXPECT_EQ(printed.out, joined);
+  return lines;
 }
 
 // The turn of every kind with three orders the game refuses (an unload away from the player's
@@ -74,9 +75,13 @@ TEST(Receipt, NamesExactlyTheOrdersTheGameDidNotTake) {
   const std::vector<std::string> lines = ReceiptLines();
   EXPECT_EQ(NotTaken(lines),
             (std::vector<std::string>{
-                "Not taken: Fleet 9: unload 3 troop transports; the game's list shows 3 full, 0 empty",
-                "Not taken: Fleet 10: load 3 troop transports; the game's list shows 1 full, 0 empty",
-                "Not taken: Starbase 3: move to 30,30; the game's list shows it at 15,3, halted"}));
+                "Not taken: Fleet 9: unload 3 troop transports; the game said \"Fleet 9 is not at "
+                "one of your worlds.\"; its list shows 3 full, 0 empty",
+                "Not taken: Fleet 10: load 3 troop transports; the game said \"1 armies board "
+                "fleet 10 at Orora.\"; its list shows 1 full, 0 empty",
+                "Not taken: Starbase 3: move to 30,30; the game said \"Starbase 3 is at (15,3). "
+                "(30,30) is outside the galaxy. Unknown command 'y'. Unknown command 'y'.\"; its "
+                "list shows it at 15,3, halted"}));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "16 of 19 orders taken.");
   EXPECT_NE(std::find(lines.begin(), lines.end(),
@@ -129,9 +134,10 @@ TEST(Receipt, ACleanTurnIsAllTakenAndKept) {
   EXPECT_EQ(SimGame::Shell("zcat history/3012/RECEIPT.ZDH.gz"), ReadFile("RECEIPT.ZDH"));
 }
 
-// After the line dropped at the first detach, the rerun's receipt judges the orders the rerun
-// gave: the load, the unload and the first detach were given by the first run only.
-TEST(Receipt, ARerunJudgesTheOrdersItGave) {
+// After the line dropped at the first detach, the rerun's receipt judges every order of the
+// year: the load, the unload and the first detach that the first run gave, and the rerun's.
+// The line cut the first detach's dialogue before the game said the new fleet's number.
+TEST(Receipt, ARerunJudgesTheOrdersOfTheCutOffRunToo) {
   zdtest::ScratchDir dir;
   SimGame game;
   zdtest::EveryKindTables(/*detachedRoe=*/false);
@@ -144,9 +150,15 @@ TEST(Receipt, ARerunJudgesTheOrdersItGave) {
   OutputRun rerun = zdtest::RunOutput(game);
   EXPECT_EQ(rerun.status, 0) << rerun.screen;
   lines = ReceiptLines();
-  EXPECT_TRUE(NotTaken(lines).empty());
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "All 11 orders taken.");
+  EXPECT_TRUE(NotTaken(lines).empty()) << ::testing::PrintToString(lines);
+  // The game's list shows the first detach's new fleet, whose number the line cut off.
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Fleet 3: detach 2 destroyers, ROE 6, as a new fleet: the game made it "
+                       "fleet 7, a number the phase could not read; the next input phase brings "
+                       "it into the database.",
+                       "Build orders of 2 worlds not checked: the game's lists read back do not "
+                       "show build queues.",
+                       "All 14 orders taken."}));
 }
 
 // ESC while the lists are read back skips the receipt; the phase ends as it did without one.
@@ -178,6 +190,89 @@ TEST(Receipt, EscDuringTheReadBackSkipsIt) {
   EXPECT_EQ(ReceiptLines(), std::vector<std::string>{"Receipt skipped."});
   EXPECT_EQ(ReadFile("DATABASE.ZDH"), before);
   EXPECT_EQ(game.Dump("game")[0].Int("taxrate"), 25);
+}
+
+// The line drops just after an order the game refused (its words came, the unload was cleared
+// as given); the rerun does not give the unload again, and its receipt still names it, in the
+// game's own words. GIVEN.ZDH holds the year's orders through the cut, and is kept with the
+// receipt beside the year's turn.
+TEST(Receipt, ARefusalOfACutOffRunIsInTheRerunsReceipt) {
+  zdtest::ScratchDir dir;
+  SimGame game;
+  zdtest::WriteConfig();
+  zdtest::Turn turn;
+  turn.planets = {{10, 12, "Praora IV", zdtest::Me, 100, 200, 10, {}}, {2, 2, "Corane", 2, 10, 0, 27, {}}};
+  turn.fleets = {
+      {1, 2, 2, 1, {3, 0, 1, 0, 0, 0, 0}, 4, 5},    // at Corane, not the player's
+      {2, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}, 4, 5},
+  };
+  turn.WriteState();
+  turn.ToTables();
+  Fleets[1].UnloadTT = 3;
+  Fleets[2].Status = RevisedMission;
+  Fleets[2].Mission = 3;
+  Fleets[2].XDest = 14;
+  Fleets[2].YDest = 14;
+  SaveBase();
+  std::filesystem::create_directories("history/3012");
+  zdtest::WriteFile("history/3012/DATABASE.ZDH.gz", "");
+
+  OutputRun cut = zdtest::RunDropped(game, 1);  // right after the mission, the game's first order taken
+  ASSERT_EQ(cut.game, 4) << "the game did not drop the line";
+  std::vector<std::string> lines;
+  EXPECT_FALSE(ReadReceiptLines(lines)) << "the cut phase wrote a receipt";
+  const std::string given = ReadFile("GIVEN.ZDH");
+  EXPECT_NE(given.find("answer Fleet 1 is not at one of your worlds.\r\n"), std::string::npos) << given;
+
+  OutputRun rerun = zdtest::RunOutput(game);
+  EXPECT_EQ(rerun.status, 2) << rerun.screen;
+  EXPECT_EQ(rerun.received.find("u; 1;"), std::string::npos) << "the unload given twice";
+  lines = ReceiptLines();
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Not taken: Fleet 1: unload 3 troop transports; the game said \"Fleet 1 is "
+                       "not at one of your worlds.\"; its list shows 3 full, 0 empty",
+                       "2 of 3 orders taken."}));  // the mission and its speed taken
+  EXPECT_EQ(SimGame::Shell("zcat history/3012/GIVEN.ZDH.gz"), ReadFile("GIVEN.ZDH"));
+  EXPECT_EQ(SimGame::Shell("zcat history/3012/RECEIPT.ZDH.gz"), ReadFile("RECEIPT.ZDH"));
+}
+
+// A number the builder's readers cannot take in the lists read back (starbase 201): the receipt
+// is skipped in the readers' own words, and the phase leaves the game as usual.
+TEST(Receipt, AListTheReadersCannotTakeSkipsTheReceipt) {
+  zdtest::ScratchDir dir;
+  SimGame game;
+  zdtest::WriteConfig();
+  zdtest::Turn turn;
+  turn.planets = {{10, 12, "Praora IV", zdtest::Me, 100, 200, 10, {}}};
+  turn.fleets = {{1, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}, 4, 5}};
+  turn.starbases = {{1, 10, 12}};
+  turn.ToTables();
+  Fleets[1].Status = RevisedROE;
+  Fleets[1].ROE = 8;
+  SaveBase();
+  turn.starbases.push_back({201, 4, 4});  // in the game's list only
+  turn.WriteState();
+
+  OutputRun run = zdtest::RunOutput(game);
+  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_EQ(run.game, 0) << "the phase did not leave the game";
+  EXPECT_EQ(run.screen.find("Abnormal program termination"), std::string::npos) << run.screen;
+  EXPECT_NE(run.screen.find(zdtest::EndScreen), std::string::npos) << run.screen;
+  EXPECT_EQ(ReceiptLines(), (std::vector<std::string>{
+                                "Receipt skipped: the game's lists could not be read (More "
+                                "starbases in file than maximum allowed)."}));
+}
+
+// zdhinout receipt: 3 and what to do when there is no RECEIPT.ZDH, or one without a receipt.
+TEST(Receipt, TheReceiptCommandWithoutAReceipt) {
+  zdtest::ScratchDir dir;
+  zdtest::RunResult none = zdtest::RunProgram(SimGame::Bin("zdhinout"), "receipt", "");
+  EXPECT_EQ(none.status, 3);
+  EXPECT_EQ(none.err, "zdhinout receipt: no RECEIPT.ZDH here: run the output phase first.\n");
+  zdtest::WriteFile("RECEIPT.ZDH", "Listing fleets\r\n");  // an output phase cut off
+  zdtest::RunResult cut = zdtest::RunProgram(SimGame::Bin("zdhinout"), "receipt", "");
+  EXPECT_EQ(cut.status, 3);
+  EXPECT_EQ(cut.err, "zdhinout receipt: RECEIPT.ZDH holds no receipt: run the output phase first.\n");
 }
 
 }  // namespace

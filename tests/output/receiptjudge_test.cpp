@@ -127,3 +127,79 @@ TEST(ReceiptJudge, StarbasesTaxAndBuilds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's words decide where its list cannot tell the order from the state before it: a load
+// refused whose fleet already shows the counts meant, an ROE the fleet "lacks the firepower"
+// for. Words that say nothing of a refusal leave the list to judge.
+TEST(ReceiptJudge, TheGamesWordsWhereTheListCannotTell) {
+  struct Case {
+    const char* name;
+    GivenOrder::Kind kind;
+    const char* answer;
+    FLEETS shown;
+    std::string notTaken;  // empty: taken
+  };
+  FLEETS roe7 = Fleet(1, 2, 4);
+  roe7.ROE = 7;
+  const Case cases[] = {
+      {"a load refused, the counts already as meant", GivenOrder::Load,
+       "Fleet 1 has no empty transports.", Fleet(1, 5, 1),
+       "Not taken: Fleet 1: order 3; the game said \"Fleet 1 has no empty transports.\"; its "
+       "list shows 5 full, 1 empty"},
+      {"a load taken in the game's words", GivenOrder::Load, "3 armies board fleet 1 at Orora.",
+       Fleet(1, 5, 1), ""},
+      {"a load refused and not shown", GivenOrder::Load, "Fleet 1 is not at one of your worlds.",
+       Fleet(1, 2, 4),
+       "Not taken: Fleet 1: order 3; the game said \"Fleet 1 is not at one of your worlds.\"; its "
+       "list shows 2 full, 4 empty"},
+      {"an ROE the fleet lacks the firepower for", GivenOrder::Roe,
+       "Fleet 1 lacks the firepower to fight; it always flees.", roe7,
+       "Not taken: Fleet 1: order 7; the game said \"Fleet 1 lacks the firepower to fight; it "
+       "always flees.\"; its list shows ROE 7"},
+      {"an ROE taken", GivenOrder::Roe, "ROE set to 7.", roe7, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    w.Had(Fleet(1, 2, 4));
+    w.Shows(c.shown);
+    GivenOrder o = Transports(c.kind, 1, c.kind == GivenOrder::Roe ? 7 : 3);
+    o.answer = c.answer;
+    const Judgement j = w.Judge({o});
+    EXPECT_EQ(j.lines.front(), c.notTaken.empty() ? std::string("All 1 order taken.") : c.notTaken);
+  }
+}
+
+// A detach whose new fleet's number the phase could not read: a fleet of the list that no
+// record knows, with the units meant, is the new fleet; without one the order is named.
+TEST(ReceiptJudge, ADetachWhoseNumberWasNotRead) {
+  for (bool listed : {true, false}) {
+    SCOPED_TRACE(listed ? "listed" : "not listed");
+    World w;
+    w.Had(Fleet(1, 0, 0, 2));
+    FLEETS made = Fleet(0, 0, 0, 1);
+    w.start[3] = w.now[3] = made;  // ZDFleet 0: the number was not read
+    w.Shows(Fleet(1, 0, 0, 1));
+    if (listed) w.Shows(Fleet(9, 0, 0, 1));
+    GivenOrder detach{GivenOrder::Detach, "Fleet 1: detach 1 destroyer as a new fleet"};
+    detach.record = 3;
+    detach.source = 1;
+    detach.fleet = made;
+    const Judgement j = w.Judge({detach});
+    if (listed)
+      EXPECT_EQ(j.lines, (std::vector<std::string>{
+                             "Fleet 1: detach 1 destroyer as a new fleet: the game made it fleet 9, "
+                             "a number the phase could not read; the next input phase brings it "
+                             "into the database.",
+                             "All 1 order taken."}));
+    else
+      EXPECT_EQ(j.lines, (std::vector<std::string>{
+                             "Not taken: Fleet 1: detach 1 destroyer as a new fleet; the game's "
+                             "number for the new fleet could not be read",
+                             "0 of 1 order taken."}));
+  }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The planner's own listings (Preview Orders, History) open as wide as the terminal, in tmux
-at 120 x 30, so their lines are not cut at 78 columns; the game's listings stay 80 wide.
+"""The planner's own listings (Preview Orders, History, Last Receipt) open as wide as the
+terminal, in tmux at 110 to 160 columns, so their lines are not cut at 78 columns; the game's
+listings stay 80 wide.
 
 Usage: tmux_list_width.py ZDHELP FIXTURE CASE
 """
@@ -48,6 +49,36 @@ def case_own_listings(zdhelp, workdir):
         s.keys("Escape")
         s.wait_gone("Reports Listing", "the reports closed")
         quit_planner(s)
+
+
+# A receipt line of 104 characters: cut at 78 columns in an 80-column window.
+LONG_LINE = ("Not taken: Fleet 12: unload 3 troop transports; the game said \"Fleet 12 is not at "
+             "one of your worlds.\"")
+
+
+def last_receipt(zdhelp, workdir, width):
+    import os
+    with open(os.path.join(workdir, "RECEIPT.ZDH"), "wb") as f:
+        f.write(("Listing fleets\r\nReceipt:\r\n%s\r\n0 of 1 order taken.\r\n" % LONG_LINE).encode())
+    with Session(zdhelp, workdir, "receipt%d" % width, width=width, height=HEIGHT) as s:
+        started(s, HEIGHT)
+        s.keys("M-g")
+        s.wait_text("Last Receipt")
+        s.keys("l")
+        rows = s.wait_text("0 of 1 order taken.")
+        assert window_edges(rows, "Last Receipt") == (0, width - 1), "\n".join(rows)
+        assert any(LONG_LINE in r for r in rows), "\n".join(rows)
+        s.keys("Escape")
+        s.wait_gone("0 of 1 order taken.", "the receipt closed")
+        quit_planner(s)
+
+
+def case_last_receipt_110(zdhelp, workdir):
+    last_receipt(zdhelp, workdir, 110)
+
+
+def case_last_receipt_160(zdhelp, workdir):
+    last_receipt(zdhelp, workdir, 160)
 
 
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "gamecheck.h"
 #include "gameyear.h"
 #include "gateway.h"
+#include "receiptlines.h"
 #include "scratch.h"
 #include "simgame.h"
 #include "turn.h"
@@ -141,6 +143,9 @@ TEST_P(WholeTurn, InputPlanningOutputWithNobodyAtTheKeyboard) {
   log = ReadFile("call.log");
   EXPECT_NE(log.find("Nobody is at the keyboard: no special commands this time."), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] The output phase ended (status 0)."), std::string::npos) << log;
+  // Every order taken: nothing of the receipt for cron to mail.
+  EXPECT_EQ(out->Output().find("orders taken."), std::string::npos) << out->Output();
+  EXPECT_EQ(out->Output().find("Not taken: "), std::string::npos) << out->Output();
   EXPECT_EQ(zdtest::PlanMissing(game, plan), "") << SimGame::Shell(SimGame::Bin("zdsim") + " dump game.zds");
 }
 
@@ -150,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Bbses, WholeTurn,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The output phase's receipt names an order the game refused (status 2): the phase did its work,
-// so the script goes on to log off, and the call ends with 2.
+// so the script goes on to log off, and the call ends with 2. The receipt's line of the order
+// not taken and its totals go to standard error as well as to the log, for cron's mail.
 TEST(CallScript, AnOrderTheGameRefusedEndsTheCallWithTheReceiptsStatusAfterTheScript) {
   zdtest::ScratchDir dir;
   WriteConfig();
@@ -179,6 +185,139 @@ TEST(CallScript, AnOrderTheGameRefusedEndsTheCallWithTheReceiptsStatusAfterTheSc
   EXPECT_NE(log.find("Not taken: Starbase "), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] The output phase ended (status 2)"), std::string::npos) << log;
   EXPECT_NE(log.find("[zdhproxy] The call script ran to its end."), std::string::npos) << log;
+  const std::string told = out->Output();
+  const std::size_t notTaken = told.find("Not taken: Starbase " + std::to_string(sb) + ": move to ");
+  ASSERT_NE(notTaken, std::string::npos) << told;
+  EXPECT_EQ(notTaken == 0 || told[notTaken - 1] == '\n', true) << told;
+  EXPECT_NE(told.find(" of 1 order taken.\n"), std::string::npos) << told;
+  EXPECT_EQ(told.find("Hit ENTER to begin."), std::string::npos) << "the BBS goes to the log only";
+  std::vector<std::string> receipt;
+  ASSERT_TRUE(ReadReceiptLines(receipt));
+  EXPECT_NE(told.find(receipt.back() + "\n"), std::string::npos) << told;
+}
+
+// A number the builder's readers cannot take in the lists read back (a starbase 201 that the
+// game lists only after the input phase): the receipt is skipped in the readers' words, the
+// phase leaves the game, and the call goes on to its script's end.
+TEST(CallScript, AListTheReadersCannotTakeSkipsTheReceiptAndTheCallGoesOn) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  Bbs bbs(Bbs::Kind::Zdsim);
+  ASSERT_TRUE(bbs.Start());
+  zdtest::WriteFile("input.zdc", TurnScript("input"));
+  zdtest::WriteFile("output.zdc", TurnScript("output"));
+  auto in = CallUnattended({"--call", "input.zdc", "--log", "call.log", bbs.Address()});
+  ASSERT_EQ(in->Wait(300000), 0) << in->Output() << ReadFile("call.log");
+
+  ClearTables();
+  LoadBase();
+  ASSERT_GT(NumFleets, 0);
+  Fleets[1].Status |= RevisedROE;  // an order the lists show, so that they are read back
+  Fleets[1].ROE = 3;
+  SaveBase();
+  {
+    std::ofstream state("game.zds", std::ios::app);
+    state << "starbase n=201 x=4 y=4 dest=4,4 age=1 fighters=10 shields=40 points=0\n";
+  }
+
+  auto out = CallUnattended({"--call", "output.zdc", "--log", "out.log", bbs.Address()});
+  EXPECT_EQ(out->Wait(300000), 0) << out->Output() << ReadFile("out.log");
+  const std::string log = ReadFile("out.log");
+  EXPECT_NE(log.find("Receipt skipped: the game's lists could not be read (More starbases in file "
+                     "than maximum allowed)."),
+            std::string::npos) << log;
+  EXPECT_EQ(log.find("Abnormal program termination"), std::string::npos) << log;
+  EXPECT_NE(log.find("Returning you back to"), std::string::npos) << log;  // the game left
+  EXPECT_NE(log.find("[zdhproxy] The output phase ended (status 0)."), std::string::npos) << log;
+  EXPECT_NE(log.find("[zdhproxy] The call script ran to its end."), std::string::npos) << log;
+}
+
+// A first output call cut off just after the game refused two orders (a load of a fleet away
+// from the player's worlds, the ROE of a fleet that "lacks the firepower"): the BBS hangs up after
+// the next order it takes. The rerun call does not load again, and its receipt names both
+// refusals in the game's words, on standard error as well as in the log.
+TEST(CallScript, TheRerunsReceiptNamesTheRefusalsOfTheCallCutOff) {
+  zdtest::ScratchDir dir;
+  WriteConfig();
+  SimGame game("--seed 5");
+  zdtest::WriteFile("input.zdc", TurnScript("input"));
+  zdtest::WriteFile("output.zdc", TurnScript("output", 8));
+  {
+    zdtest::TelnetBbs bbs;
+    ASSERT_TRUE(bbs.Start());
+    auto in = CallUnattended({"--call", "input.zdc", "--log", "in.log", bbs.Address()});
+    ASSERT_EQ(in->Wait(300000), 0) << in->Output() << ReadFile("in.log");
+  }
+  ClearTables();
+  LoadBase();
+  // A fleet without warships or empty transports, and a warship's fleet after it.
+  int unarmed = 0, armed = 0;
+  for (int n = 1; n <= NumFleets && !armed; ++n) {
+    const FLEETS& f = Fleets[n];
+    const bool warships = f.Units[Destroyer] + f.Units[Cruiser] + f.Units[Battleship] > 0;
+    if (!unarmed && !warships && f.Units[EmptyTT] == 0 && f.ZDFleet) unarmed = n;
+    else if (unarmed && warships && f.ZDFleet) armed = n;
+  }
+  ASSERT_TRUE(unarmed && armed) << "the game has no such fleets";
+  Fleets[unarmed].LoadTT = 1;
+  Fleets[unarmed].Status |= RevisedROE;
+  Fleets[unarmed].ROE = 7;
+  Fleets[armed].Status |= RevisedROE;
+  Fleets[armed].ROE = Fleets[armed].ROE == 2 ? 3 : 2;
+  const int roe = Fleets[armed].ROE;
+  SaveBase();
+
+  {
+    zdtest::TelnetBbs cutting;
+    // The game's orders of the call: the reports deleted, the messages deleted, the ROE.
+    ASSERT_TRUE(cutting.Start("--drop-after-order 3"));
+    auto cut = CallUnattended({"--call", "output.zdc", "--log", "cut.log", cutting.Address()});
+    EXPECT_NE(cut->Wait(300000), 0) << cut->Output() << ReadFile("cut.log");
+  }
+  // The load, which no rerun gives again, is on the disk with the game's answer.
+  const std::string cutFleet = "Fleet " + std::to_string(Fleets[unarmed].ZDFleet);
+  EXPECT_NE(ReadFile("GIVEN.ZDH").find("words " + cutFleet + ": load 1 troop transport\r\nanswer " +
+                                       cutFleet + " "),
+            std::string::npos)
+      << ReadFile("GIVEN.ZDH") << ReadFile("cut.log");
+  std::vector<std::string> lines;
+  EXPECT_FALSE(ReadReceiptLines(lines)) << "the cut phase wrote a receipt";
+
+  zdtest::TelnetBbs bbs;
+  ASSERT_TRUE(bbs.Start());
+  auto out = CallUnattended({"--call", "output.zdc", "--log", "out.log", bbs.Address()});
+  EXPECT_EQ(out->Wait(300000), 2) << out->Output() << ReadFile("out.log");
+  const std::string fleet = "Fleet " + std::to_string(Fleets[unarmed].ZDFleet);
+  int shownRoe = -1;
+  for (const zdtest::DumpRecord& f : game.Dump("fleet")) {
+    if (f.Int("n") == Fleets[unarmed].ZDFleet) shownRoe = f.Int("roe");
+    if (f.Int("n") == Fleets[armed].ZDFleet) EXPECT_EQ(f.Int("roe"), roe);
+  }
+  // Where the fleet stands decides the game's words for the load.
+  const std::string at = Fleets[unarmed].Solar ? "" : " is not at one of your worlds.";
+  std::vector<std::string> expected = {
+      "Not taken: " + fleet + ": load 1 troop transport; the game said \"" + fleet + at +
+          "\"; its list shows " + std::to_string(Fleets[unarmed].Units[FullTT]) + " full, 0 empty",
+      "Not taken: " + fleet + ": rules of engagement 7; the game said \"" + fleet +
+          " lacks the firepower to fight; it always flees.\"; its list shows ROE " +
+          std::to_string(shownRoe),
+      "1 of 3 orders taken."};
+  ASSERT_TRUE(ReadReceiptLines(lines));
+  if (Fleets[unarmed].Solar) {  // at a world, perhaps one of the player's
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("Not taken: " + fleet + ": load 1 troop transport; the game said \"" + fleet, 0), 0u);
+    expected[0] = lines[0];
+  }
+  EXPECT_EQ(lines, expected);
+  const std::string told = out->Output();
+  for (const std::string& l : expected) EXPECT_NE(told.find(l + "\n"), std::string::npos) << told;
+  int roes = 0;
+  for (const zdtest::DumpRecord& o : game.Dump("order")) {
+    EXPECT_EQ(o.Str("text").find(" load "), std::string::npos) << o.Str("text");
+    roes += o.Str("text").find(" roe ") != std::string::npos;
+  }
+  EXPECT_EQ(roes, 2) << "the ROE the cut-off call gave, and again the rerun's";
 }
 
 TEST(CallScript, TheGamesQuestionOnlyThePlayerAnswersGetsReturnUnattended) {
