@@ -347,7 +347,7 @@ void WaitForInput(int ms) {
   struct pollfd p[3] = {{STDIN_FILENO, POLLIN, 0}, {resizePipe[0], POLLIN, 0},
                         {dosplat::BreakWaitFd(), POLLIN, 0}};
   if (resized) return;
-  poll(p, p[2].fd >= 0 ? 3 : 2, ms);
+  if (poll(p, p[2].fd >= 0 ? 3 : 2, ms) > 0 && (p[2].revents & POLLIN)) dosplat::TakeBreakWake();
 }
 
 class SixelKeyboard : public dosplat::Keyboard {

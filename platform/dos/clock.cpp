@@ -6,7 +6,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 
 #include "conio.h"
 
@@ -34,6 +37,11 @@ void SharpTimers() {
   }();
   (void)set;
 }
+
+std::atomic<uint64_t> idleWaits{0};
+std::atomic<int> idleWatchers{0};
+std::mutex idleM;
+std::condition_variable idleCv;
 
 // Readable after WakeIdle until an idle wait has seen it.
 int WakeFd() {
@@ -73,6 +81,25 @@ void WakeIdle() {
   if (fd >= 0) (void)!write(fd, &one, sizeof one);
 }
 
+uint64_t IdleWaitsBegun() { return idleWaits.load(); }
+
+bool AwaitIdleWait(uint64_t since, unsigned ms) {
+  std::unique_lock<std::mutex> lock(idleM);
+  ++idleWatchers;
+  bool idle = idleCv.wait_for(lock, std::chrono::milliseconds(ms),
+                              [&] { return idleWaits.load() != since; });
+  --idleWatchers;
+  return idle;
+}
+
+void IdleWaitBegins() {
+  ++idleWaits;
+  if (idleWatchers.load()) {
+    std::lock_guard<std::mutex> lock(idleM);
+    idleCv.notify_all();
+  }
+}
+
 Clock& CurrentClock() {
   Clock* c = installed.load(std::memory_order_acquire);
   return c ? *c : DefaultClock();
@@ -90,6 +117,7 @@ void delay(unsigned ms) {
 
 void IdleWait(unsigned ms) {
   std::fflush(stdout);
+  dosplat::IdleWaitBegins();
   dosplat::CurrentClock().Idle(ms);
 }
 
