@@ -43,6 +43,10 @@ std::atomic<int> idleWatchers{0};
 std::mutex idleM;
 std::condition_variable idleCv;
 
+// Marked by WakeIdle until an idle wait has seen it; the descriptor is written only while
+// the program waits in one.
+std::atomic<bool> woken{false}, idling{false};
+
 // Readable after WakeIdle until an idle wait has seen it.
 int WakeFd() {
   static int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -69,13 +73,24 @@ void RealClock::Idle(unsigned ms) {
     Sleep(ms);
     return;
   }
-  if (poll(fds, 2, static_cast<int>(ms)) > 0 && (fds[0].revents & POLLIN)) {
+  // A wake that came while the program was busy ends this wait at once, without the host.
+  idling.store(true);
+  if (woken.exchange(false)) {
+    idling.store(false);
+    return;
+  }
+  const bool ready = poll(fds, 2, static_cast<int>(ms)) > 0 && (fds[0].revents & POLLIN);
+  idling.store(false);
+  woken.store(false);
+  if (ready) {
     uint64_t count;
     (void)!read(fds[0].fd, &count, sizeof count);
   }
 }
 
 void WakeIdle() {
+  woken.store(true);
+  if (!idling.load()) return;  // the next idle wait sees the mark
   int fd = WakeFd();
   uint64_t one = 1;
   if (fd >= 0) (void)!write(fd, &one, sizeof one);
