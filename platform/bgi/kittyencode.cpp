@@ -32,6 +32,19 @@ std::string Base64(const unsigned char* data, std::size_t size) {
 
 std::string KittyEncoder::Encode(const Framebuffer& fb, const uint32_t rgb[16], int scale, int x,
                                  int y, int width, int height) {
+  return Picture(fb, rgb, scale, x, y, width, height, "");
+}
+
+std::string KittyEncoder::EncodeOverCells(const Framebuffer& fb, const uint32_t rgb[16], int x,
+                                          int y, int width, int height, int columns, int rows) {
+  if (columns <= 0 || rows <= 0) return {};
+  char placement[32];
+  std::snprintf(placement, sizeof placement, ",c=%d,r=%d", columns, rows);
+  return Picture(fb, rgb, 1, x, y, width, height, placement);
+}
+
+std::string KittyEncoder::Picture(const Framebuffer& fb, const uint32_t rgb[16], int scale, int x,
+                                  int y, int width, int height, const char* placement) {
   if (width <= 0 || height <= 0 || scale <= 0) return {};
   // The colour indexes, a PNG with the 16 colours as its palette (four bits a pixel).
   std::vector<png_byte> indexes(static_cast<std::size_t>(width) * height);
@@ -40,7 +53,11 @@ std::string KittyEncoder::Encode(const Framebuffer& fb, const uint32_t rgb[16], 
   png_byte* dst = indexes.data();
   for (int row = 0; row < height; ++row) {
     const uint8_t* line = src + static_cast<std::size_t>((y + row) / scale) * fw;
-    for (int col = 0; col < width; ++col) *dst++ = line[(x + col) / scale] & 15;
+    if (scale == 1) {
+      for (int col = 0; col < width; ++col) *dst++ = line[x + col] & 15;
+    } else {
+      for (int col = 0; col < width; ++col) *dst++ = line[(x + col) / scale] & 15;
+    }
   }
   png_byte colours[16 * 3];
   for (int i = 0; i < 16; ++i) {
@@ -54,27 +71,26 @@ std::string KittyEncoder::Encode(const Framebuffer& fb, const uint32_t rgb[16], 
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = 16;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, indexes.data(), width, colours))
-    return {};
-  std::vector<png_byte> packed(size);
-  if (!png_image_write_to_memory(&image, packed.data(), &size, 0, indexes.data(), width,
+  // Compressed once, into room for the largest PNG libpng can make of it.
+  packed_.resize(PNG_IMAGE_PNG_SIZE_MAX(image));
+  png_alloc_size_t size = packed_.size();
+  if (!png_image_write_to_memory(&image, packed_.data(), &size, 0, indexes.data(), width,
                                  colours))
     return {};
-  const std::size_t packedSize = size;
-  const std::string payload = Base64(packed.data(), packedSize);
+  const std::string payload = Base64(packed_.data(), size);
   const uint32_t id = nextId_;
   nextId_ = nextId_ >= kLastId ? 1 : nextId_ + 1;
   ++pictures_;
   // q=2: the terminal answers nothing (its answers would reach the map as keys); C=1: the
-  // cursor stays; z: above every picture sent before.
+  // cursor stays; z: above every picture sent before; c and r: the cells it is shown over.
   std::string out;
+  out.reserve(payload.size() + payload.size() / kChunk * 12 + 96);
   char head[160];
   for (std::size_t at = 0; at < payload.size() || at == 0; at += kChunk) {
     const bool more = at + kChunk < payload.size();
     if (at == 0)
-      std::snprintf(head, sizeof head, "\x1b_Ga=T,f=100,i=%u,z=%u,C=1,q=2,m=%d;", id, id,
-                    more ? 1 : 0);
+      std::snprintf(head, sizeof head, "\x1b_Ga=T,f=100,i=%u,z=%u%s,C=1,q=2,m=%d;", id, id,
+                    placement, more ? 1 : 0);
     else
       std::snprintf(head, sizeof head, "\x1b_Gm=%d;", more ? 1 : 0);
     out += head;
