@@ -100,10 +100,12 @@ void ComPort::Receive() {
   bool lineOpen = true;
   bool emptied = false;  // the program's handler empties the receiver as it fills
   bool ran = false;      // a handler ran since the program was last woken
-  // The last chunk the handler took, and the program's idle waits before it was woken for
-  // it: the next chunk waits until the program has been idle again (has taken this one), or
-  // as long as a fast line (1 Mbit/s) takes to bring it, so that a program busy elsewhere
-  // (pausing between keys) meets a line, not a flood that overruns its ring.
+  // The characters the handler took since the program was last idle, and its idle waits
+  // before them: past kHoldBack of them the next chunk waits until the program has been idle
+  // again (has taken them), or as long as a fast line (1 Mbit/s) takes to bring them, so that
+  // a program busy elsewhere (pausing between keys) meets a line, not a flood that overruns
+  // its ring.
+  constexpr size_t kHoldBack = 512;
   size_t handed = 0;
   uint64_t idleBefore = 0;
   auto wakeProgram = [&] {
@@ -125,8 +127,8 @@ void ComPort::Receive() {
     }
     emptied = handled && uart_.Room() > 0;
     if (handled) {
-      handed = n;
-      idleBefore = dosplat::IdleWaitsBegun();
+      if (handed == 0) idleBefore = dosplat::IdleWaitsBegun();
+      handed += n;
     }
   };
   while (!stop_) {
@@ -139,10 +141,10 @@ void ComPort::Receive() {
         uart_.WaitForRoom();
         continue;
       }
-      if (handed > 0) {
+      if (handed > 0 && dosplat::IdleWaitsBegun() != idleBefore) handed = 0;
+      if (handed >= kHoldBack) {
         wakeProgram();
-        if (dosplat::IdleWaitsBegun() == idleBefore)
-          dosplat::AwaitIdleWait(idleBefore, static_cast<unsigned>(handed / 100 + 1));
+        dosplat::AwaitIdleWait(idleBefore, static_cast<unsigned>(handed / 100 + 1));
         handed = 0;
       }
       size_t want = emptied ? sizeof chunk : room;
