@@ -33,7 +33,8 @@ class KittyEncoder {
  private:
   std::string Picture(const Framebuffer& fb, const uint32_t rgb[16], int scale, int x, int y,
                       int width, int height, const char* placement);
-  std::vector<unsigned char> packed_;  // the PNG, kept for the next picture's room
+  // The colour indexes and the PNG, kept for the next picture's room.
+  std::vector<unsigned char> indexes_, packed_;
   uint32_t nextId_ = 1;
   int pictures_ = 0;
 };
