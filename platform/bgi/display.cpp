@@ -1,7 +1,7 @@
-// The window: the framebuffer converted through the palette, the pointer drawn over it, scaled
-// by the largest whole factor that fits the window and centred in it (a frame of fewer rows than
-// 4:3 is letterboxed, every row the same height). Shown again when the picture or the pointer
-// changed, at most every few milliseconds while the program is busy.
+// The window's screen: the framebuffer converted through the palette, the pointer drawn over
+// it, scaled by the largest whole factor that fits the window and centred in it (a frame of
+// fewer rows than 4:3 is letterboxed, every row the same height). Shown again when the picture
+// or the pointer changed, at most every few milliseconds while the program is busy.
 #include "display.h"
 
 #include <errno.h>
@@ -16,7 +16,6 @@
 #include "clock.h"
 #include "graphstate.h"
 #include "sdlvideo.h"
-#include "sixeldisplay.h"
 #include "windowkeys.h"
 
 namespace bgiplat {
@@ -41,8 +40,6 @@ struct Window {
 };
 
 Window win;
-PointerSink* pointer = nullptr;
-bool inputNoted = false;
 unsigned idleWaitMs = kFirstIdleWaitMs;
 
 std::string title;  // empty: the program's name
@@ -148,7 +145,7 @@ void Show() {
                                             static_cast<std::size_t>(y) * win.frame->pitch);
     for (int x = 0; x < fw; ++x) dst[x] = colors[src[static_cast<std::size_t>(y) * fw + x]];
   }
-  if (pointer) {
+  if (PointerSink* pointer = AttachedPointer()) {
     PointerLook look = pointer->Look();
     if (look.shown) {
       const bool mono = g.maxColor == 1;
@@ -214,7 +211,7 @@ bool Handle(const SDL_Event& e) {
       if (e.type == SDL_MOUSEBUTTONUP) win.buttons &= ~ButtonBit(e.button.button);
       int x, y;
       ToPicture(wx, wy, &x, &y);
-      if (pointer) pointer->OnPointer(x, y, win.buttons);
+      if (PointerSink* pointer = AttachedPointer()) pointer->OnPointer(x, y, win.buttons);
       return true;
     }
     case SDL_KEYDOWN:
@@ -244,18 +241,9 @@ bool TakeEvents() {
 
 void SetDisplayTitle(const char* text) { title = text ? text : ""; }
 
-void AttachPointer(PointerSink* sink) { pointer = sink; }
+namespace {
 
-PointerSink* AttachedPointer() { return pointer; }
-
-void PointerLookChanged() { win.pointerChanged = true; }
-
-void NoteInput() { inputNoted = true; }
-
-bool WindowOpen() { return win.window != nullptr; }
-
-void WarpPointer(int x, int y) {
-  if (!win.window) return;
+void WarpWindowPointer(int x, int y) {
   SDL_Surface* surface = win.sdl->GetWindowSurface(win.window);
   if (!surface) return;
   const GraphState& g = State();
@@ -266,32 +254,7 @@ void WarpPointer(int x, int y) {
   win.sdl->WarpMouseInWindow(win.window, wx, wy);
 }
 
-void Poll() {
-  if (SixelShowing()) return SixelPoll();
-  const GraphState& g = State();
-  const bool drew = g.fb.Generation() != win.polledGeneration;
-  win.polledGeneration = g.fb.Generation();
-  bool input = inputNoted;
-  inputNoted = false;
-  if (win.window) input |= TakeEvents();
-  const bool idle = !drew && !input;
-  if (NeedsShowing() &&
-      (idle || dosplat::CurrentClock().Millis() - win.lastShownMs >= kBusyFrameMs))
-    Show();
-  if (!idle) {
-    idleWaitMs = kFirstIdleWaitMs;
-    return;
-  }
-  WaitForEvent(idleWaitMs);
-  idleWaitMs = std::min(2 * idleWaitMs, kLongestIdleWaitMs);
-}
-
-void WaitForEvent(unsigned ms) {
-  if (SixelShowing()) return SixelWait(ms);
-  if (!win.window) {
-    dosplat::CurrentClock().Sleep(ms);
-    return;
-  }
+void WaitForWindow(unsigned ms) {
   if (NeedsShowing()) Show();
   SDL_Event e;
   if (win.sdl->WaitEventTimeout(&e, static_cast<int>(ms))) {
@@ -301,13 +264,62 @@ void WaitForEvent(unsigned ms) {
   }
 }
 
-bool OpenDisplay(int width, int height, std::string* problem) {
+void PollWindow() {
+  const GraphState& g = State();
+  const bool drew = g.fb.Generation() != win.polledGeneration;
+  win.polledGeneration = g.fb.Generation();
+  bool input = TakeNotedInput();
+  input |= TakeEvents();
+  const bool idle = !drew && !input;
+  if (NeedsShowing() &&
+      (idle || dosplat::CurrentClock().Millis() - win.lastShownMs >= kBusyFrameMs))
+    Show();
+  if (!idle) {
+    idleWaitMs = kFirstIdleWaitMs;
+    return;
+  }
+  WaitForWindow(idleWaitMs);
+  idleWaitMs = std::min(2 * idleWaitMs, kLongestIdleWaitMs);
+}
+
+void ResizeWindow(int width) {
+  win.sdl->SetWindowSize(win.window, win.factor * width, win.factor * width * 3 / 4);
+  win.shownGeneration = ~0ull;
+}
+
+void CloseWindow() {
+  if (!win.window) return;
+  WindowKeysOff();
+  if (win.frame) win.sdl->FreeSurface(win.frame);
+  win.sdl->DestroyWindow(win.window);
+  win.sdl->QuitSubSystem(SDL_INIT_VIDEO);
+  const SdlVideo* sdl = win.sdl;
+  win = Window{};
+  win.sdl = sdl;
+}
+
+class WindowScreen : public Screen {
+ public:
+  ScreenKind Kind() const override { return ScreenKind::Window; }
+  void Resize(int width, int) override { ResizeWindow(width); }
+  void Close() override { CloseWindow(); }
+  void Poll() override { PollWindow(); }
+  void Wait(unsigned ms) override { WaitForWindow(ms); }
+  void PointerLookChanged() override { win.pointerChanged = true; }
+  void WarpPointer(int x, int y) override { WarpWindowPointer(x, y); }
+};
+
+WindowScreen windowScreen;
+
+}  // namespace
+
+Screen* OpenWindow(int width, int height, std::string* problem) {
   if (win.window) {
-    ResizeDisplay(width, height);
-    return true;
+    ResizeWindow(width);
+    return &windowScreen;
   }
   const SdlVideo* sdl = LoadSdlVideo(problem);
-  if (!sdl) return false;
+  if (!sdl) return nullptr;
   // The terminal keeps its own signal handling; a click that focuses the window counts.
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl->SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -317,7 +329,7 @@ bool OpenDisplay(int width, int height, std::string* problem) {
     QuietStandardError quiet;
     if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
       *problem = sdl->GetError();
-      return false;
+      return nullptr;
     }
     // Without a usable display SDL settles for a driver that draws where nobody looks.
     const char* driver = sdl->GetCurrentVideoDriver();
@@ -325,7 +337,7 @@ bool OpenDisplay(int width, int height, std::string* problem) {
       *problem = std::string("no display to show a window on (video driver ") +
                  (driver ? driver : "none") + ")";
       sdl->QuitSubSystem(SDL_INIT_VIDEO);
-      return false;
+      return nullptr;
     }
     SDL_Rect usable{0, 0, width, width * 3 / 4};
     if (sdl->GetDisplayUsableBounds(0, &usable) == 0)
@@ -335,7 +347,7 @@ bool OpenDisplay(int width, int height, std::string* problem) {
     if (!window) {
       *problem = sdl->GetError();
       sdl->QuitSubSystem(SDL_INIT_VIDEO);
-      return false;
+      return nullptr;
     }
   }
   (void)height;
@@ -346,24 +358,7 @@ bool OpenDisplay(int width, int height, std::string* problem) {
   sdl->ShowCursor(SDL_DISABLE);  // the mouse driver draws its own pointer
   sdl->StartTextInput();
   WindowKeysOn();
-  return true;
-}
-
-void ResizeDisplay(int width, int) {
-  if (!win.window) return;
-  win.sdl->SetWindowSize(win.window, win.factor * width, win.factor * width * 3 / 4);
-  win.shownGeneration = ~0ull;
-}
-
-void CloseDisplay() {
-  if (!win.window) return;
-  WindowKeysOff();
-  if (win.frame) win.sdl->FreeSurface(win.frame);
-  win.sdl->DestroyWindow(win.window);
-  win.sdl->QuitSubSystem(SDL_INIT_VIDEO);
-  const SdlVideo* sdl = win.sdl;
-  win = Window{};
-  win.sdl = sdl;
+  return &windowScreen;
 }
 
 }  // namespace bgiplat

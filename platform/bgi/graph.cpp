@@ -8,7 +8,7 @@
 #include "graphstate.h"
 #include "presentation.h"
 #include "screenshot.h"
-#include "sixeldisplay.h"
+#include "screen.h"
 
 namespace bgiplat {
 
@@ -133,8 +133,9 @@ void closegraph() {
 void setwindowtitle(const char* title) { bgiplat::SetDisplayTitle(title); }
 
 int getgraphscreen() {
-  if (bgiplat::WindowOpen()) return GRAPH_WINDOW;
-  return bgiplat::SixelShowing() ? GRAPH_TERMINAL : GRAPH_HEADLESS;
+  const bgiplat::Screen* screen = bgiplat::CurrentScreen();
+  if (!screen) return GRAPH_HEADLESS;
+  return screen->Kind() == bgiplat::ScreenKind::Window ? GRAPH_WINDOW : GRAPH_TERMINAL;
 }
 
 int graphresult() {
@@ -170,9 +171,10 @@ void terminalneeds(int* columns, int* rows) { bgiplat::NeededTerminal(columns, r
 
 int setpointergrain(int width, int height) {
   if (width <= 0 || height <= 0) return grError;
-  if (!bgiplat::SixelShowing()) return grOk;
+  bgiplat::Screen* screen = bgiplat::CurrentScreen();
+  if (!screen) return grOk;
   int columns = 0, rows = 0;
-  if (bgiplat::SixelPointerGrain(width, height, &columns, &rows)) return grOk;
+  if (screen->PointerGrain(width, height, &columns, &rows)) return grOk;
   bgiplat::NoteNeededTerminal(columns, rows);
   return grTerminalTooSmall;
 }

@@ -14,16 +14,21 @@ constexpr uint32_t kLastId = 0xFFFFFF;
 std::string Base64(const unsigned char* data, std::size_t size) {
   static const char kDigits[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((size + 2) / 3 * 4);
-  for (std::size_t i = 0; i < size; i += 3) {
-    const unsigned a = data[i], b = i + 1 < size ? data[i + 1] : 0,
-                   c = i + 2 < size ? data[i + 2] : 0;
-    const unsigned n = (a << 16) | (b << 8) | c;
-    out += kDigits[(n >> 18) & 63];
-    out += kDigits[(n >> 12) & 63];
-    out += i + 1 < size ? kDigits[(n >> 6) & 63] : '=';
-    out += i + 2 < size ? kDigits[n & 63] : '=';
+  std::string out((size + 2) / 3 * 4, '=');
+  char* to = out.data();
+  std::size_t i = 0;
+  for (; i + 3 <= size; i += 3, to += 4) {
+    const unsigned n = (unsigned{data[i]} << 16) | (unsigned{data[i + 1]} << 8) | data[i + 2];
+    to[0] = kDigits[(n >> 18) & 63];
+    to[1] = kDigits[(n >> 12) & 63];
+    to[2] = kDigits[(n >> 6) & 63];
+    to[3] = kDigits[n & 63];
+  }
+  if (i < size) {  // one or two bytes left: "=" pads the rest
+    const unsigned n = (unsigned{data[i]} << 16) | (i + 1 < size ? unsigned{data[i + 1]} << 8 : 0);
+    to[0] = kDigits[(n >> 18) & 63];
+    to[1] = kDigits[(n >> 12) & 63];
+    if (i + 1 < size) to[2] = kDigits[(n >> 6) & 63];
   }
   return out;
 }
@@ -32,15 +37,32 @@ std::string Base64(const unsigned char* data, std::size_t size) {
 
 std::string KittyEncoder::Encode(const Framebuffer& fb, const uint32_t rgb[16], int scale, int x,
                                  int y, int width, int height) {
+  return Picture(fb, rgb, scale, x, y, width, height, "");
+}
+
+std::string KittyEncoder::EncodeOverCells(const Framebuffer& fb, const uint32_t rgb[16], int x,
+                                          int y, int width, int height, int columns, int rows) {
+  if (columns <= 0 || rows <= 0) return {};
+  char placement[32];
+  std::snprintf(placement, sizeof placement, ",c=%d,r=%d", columns, rows);
+  return Picture(fb, rgb, 1, x, y, width, height, placement);
+}
+
+std::string KittyEncoder::Picture(const Framebuffer& fb, const uint32_t rgb[16], int scale, int x,
+                                  int y, int width, int height, const char* placement) {
   if (width <= 0 || height <= 0 || scale <= 0) return {};
   // The colour indexes, a PNG with the 16 colours as its palette (four bits a pixel).
-  std::vector<png_byte> indexes(static_cast<std::size_t>(width) * height);
+  indexes_.resize(static_cast<std::size_t>(width) * height);
   const int fw = fb.Width();
   const uint8_t* src = fb.Pixels().data();
-  png_byte* dst = indexes.data();
+  png_byte* dst = indexes_.data();
   for (int row = 0; row < height; ++row) {
     const uint8_t* line = src + static_cast<std::size_t>((y + row) / scale) * fw;
-    for (int col = 0; col < width; ++col) *dst++ = line[(x + col) / scale] & 15;
+    if (scale == 1) {
+      for (int col = 0; col < width; ++col) *dst++ = line[x + col] & 15;
+    } else {
+      for (int col = 0; col < width; ++col) *dst++ = line[(x + col) / scale] & 15;
+    }
   }
   png_byte colours[16 * 3];
   for (int i = 0; i < 16; ++i) {
@@ -54,27 +76,26 @@ std::string KittyEncoder::Encode(const Framebuffer& fb, const uint32_t rgb[16], 
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = 16;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, indexes.data(), width, colours))
-    return {};
-  std::vector<png_byte> packed(size);
-  if (!png_image_write_to_memory(&image, packed.data(), &size, 0, indexes.data(), width,
+  // Compressed once, into room for the largest PNG libpng can make of it.
+  packed_.resize(PNG_IMAGE_PNG_SIZE_MAX(image));
+  png_alloc_size_t size = packed_.size();
+  if (!png_image_write_to_memory(&image, packed_.data(), &size, 0, indexes_.data(), width,
                                  colours))
     return {};
-  const std::size_t packedSize = size;
-  const std::string payload = Base64(packed.data(), packedSize);
+  const std::string payload = Base64(packed_.data(), size);
   const uint32_t id = nextId_;
   nextId_ = nextId_ >= kLastId ? 1 : nextId_ + 1;
   ++pictures_;
   // q=2: the terminal answers nothing (its answers would reach the map as keys); C=1: the
-  // cursor stays; z: above every picture sent before.
+  // cursor stays; z: above every picture sent before; c and r: the cells it is shown over.
   std::string out;
+  out.reserve(payload.size() + payload.size() / kChunk * 12 + 96);
   char head[160];
   for (std::size_t at = 0; at < payload.size() || at == 0; at += kChunk) {
     const bool more = at + kChunk < payload.size();
     if (at == 0)
-      std::snprintf(head, sizeof head, "\x1b_Ga=T,f=100,i=%u,z=%u,C=1,q=2,m=%d;", id, id,
-                    more ? 1 : 0);
+      std::snprintf(head, sizeof head, "\x1b_Ga=T,f=100,i=%u,z=%u%s,C=1,q=2,m=%d;", id, id,
+                    placement, more ? 1 : 0);
     else
       std::snprintf(head, sizeof head, "\x1b_Gm=%d;", more ? 1 : 0);
     out += head;

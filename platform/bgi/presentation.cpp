@@ -6,7 +6,8 @@
 
 #include "display.h"
 #include "graphics.h"
-#include "sixeldisplay.h"
+#include "screen.h"
+#include "terminalscreen.h"
 
 namespace bgiplat {
 namespace {
@@ -21,32 +22,38 @@ bool Set(const char* name) {
 }  // namespace
 
 int OpenScreen(const Environment& env, int width, int height) {
+  if (Screen* open = CurrentScreen()) {
+    open->Resize(width, height);
+    return grOk;
+  }
   const bool terminalOnly = env.sixelOnly || env.kittyOnly;
   if (!terminalOnly && (env.windowOnly || Set("DISPLAY") || Set("WAYLAND_DISPLAY"))) {
     std::string problem;
     // Only a window the player sees opens (not SDL's offscreen or dummy drivers).
-    if (OpenDisplay(width, height, &problem)) return grOk;
+    if (Screen* window = OpenWindow(width, height, &problem)) {
+      SetCurrentScreen(window);
+      return grOk;
+    }
     if (env.windowOnly) return grNotDetected;
   }
   const PictureKind wanted = env.kittyOnly   ? PictureKind::Kitty
                             : env.sixelOnly ? PictureKind::Sixel
                                             : PictureKind::Any;
-  switch (OpenSixel(wanted, width, height, &neededColumns, &neededRows)) {
-    case SixelStart::Shown: return grOk;
-    case SixelStart::TooSmall: return grTerminalTooSmall;
-    case SixelStart::NoSixel: break;
-  }
-  return grNotDetected;
+  TerminalStart start;
+  Screen* terminal = OpenTerminal(wanted, width, height, &start, &neededColumns, &neededRows);
+  SetCurrentScreen(terminal);
+  if (terminal) return grOk;
+  return start == TerminalStart::TooSmall ? grTerminalTooSmall : grNotDetected;
 }
 
 void ResizeScreen(int width, int height) {
-  if (SixelShowing()) ResizeSixel(width, height);
-  else ResizeDisplay(width, height);
+  if (Screen* open = CurrentScreen()) open->Resize(width, height);
 }
 
 void CloseScreen() {
-  CloseSixel();
-  CloseDisplay();
+  Screen* open = CurrentScreen();
+  SetCurrentScreen(nullptr);
+  if (open) open->Close();
 }
 
 void NoteNeededTerminal(int columns, int rows) {

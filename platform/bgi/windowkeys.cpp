@@ -4,7 +4,7 @@
 
 #include "conio.h"
 #include "ctrlbreak.h"
-#include "display.h"
+#include "screen.h"
 #include "keys.h"
 
 namespace bgiplat {

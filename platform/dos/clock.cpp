@@ -6,7 +6,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 
 #include "conio.h"
 
@@ -35,6 +38,15 @@ void SharpTimers() {
   (void)set;
 }
 
+std::atomic<uint64_t> idleWaits{0};
+std::atomic<int> idleWatchers{0};
+std::mutex idleM;
+std::condition_variable idleCv;
+
+// Marked by WakeIdle until an idle wait has seen it; the descriptor is written only while
+// the program waits in one.
+std::atomic<bool> woken{false}, idling{false};
+
 // Readable after WakeIdle until an idle wait has seen it.
 int WakeFd() {
   static int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -61,16 +73,46 @@ void RealClock::Idle(unsigned ms) {
     Sleep(ms);
     return;
   }
-  if (poll(fds, 2, static_cast<int>(ms)) > 0 && (fds[0].revents & POLLIN)) {
+  // A wake that came while the program was busy ends this wait at once, without the host.
+  idling.store(true);
+  if (woken.exchange(false)) {
+    idling.store(false);
+    return;
+  }
+  const bool ready = poll(fds, 2, static_cast<int>(ms)) > 0 && (fds[0].revents & POLLIN);
+  idling.store(false);
+  woken.store(false);
+  if (ready) {
     uint64_t count;
     (void)!read(fds[0].fd, &count, sizeof count);
   }
 }
 
 void WakeIdle() {
+  woken.store(true);
+  if (!idling.load()) return;  // the next idle wait sees the mark
   int fd = WakeFd();
   uint64_t one = 1;
   if (fd >= 0) (void)!write(fd, &one, sizeof one);
+}
+
+uint64_t IdleWaitsBegun() { return idleWaits.load(); }
+
+bool AwaitIdleWait(uint64_t since, unsigned ms) {
+  std::unique_lock<std::mutex> lock(idleM);
+  ++idleWatchers;
+  bool idle = idleCv.wait_for(lock, std::chrono::milliseconds(ms),
+                              [&] { return idleWaits.load() != since; });
+  --idleWatchers;
+  return idle;
+}
+
+void IdleWaitBegins() {
+  ++idleWaits;
+  if (idleWatchers.load()) {
+    std::lock_guard<std::mutex> lock(idleM);
+    idleCv.notify_all();
+  }
 }
 
 Clock& CurrentClock() {
@@ -90,6 +132,7 @@ void delay(unsigned ms) {
 
 void IdleWait(unsigned ms) {
   std::fflush(stdout);
+  dosplat::IdleWaitBegins();
   dosplat::CurrentClock().Idle(ms);
 }
 

@@ -46,6 +46,11 @@ void InstallClock(Clock* clock);
 // Something came in (a device raised an interrupt): an idle wait ends. Any thread may call it.
 void WakeIdle();
 
+// Idle waits the program has begun so far. A device's thread that brought the program work
+// waits with AwaitIdleWait for the program to be idle again (to have taken it), at most ms.
+uint64_t IdleWaitsBegun();
+bool AwaitIdleWait(uint64_t since, unsigned ms);
+
 }  // namespace dosplat
 
 // DOS run-time vocabulary.

@@ -103,6 +103,10 @@ void CheckBreak() {
   if (running) return;
   if (watchConsole && !consoleGone && NowMs() - lastConsoleLook >= kConsoleLookEveryMs)
     ConsoleEnded();
+  // Called between every two bytes a wait takes: without a break (or the planner's console
+  // watch) nothing is asked of the host. A byte a signal left in the pipe after its mark was
+  // taken is emptied by the wait it wakes (TakeBreakWake).
+  if (!pending.load()) return;
   Drain();  // first: a signal from here on leaves both the mark and a byte in the pipe
   if (!pending.exchange(false)) return;
   running = true;
@@ -111,6 +115,8 @@ void CheckBreak() {
   running = false;
   if (!goOn) EndAsTheSignal(lastSignal.load());
 }
+
+void TakeBreakWake() { Drain(); }
 
 bool BreakPending() { return pending.load(); }
 

@@ -14,6 +14,8 @@ namespace dosplat {
 // Runs the handler when a break is waiting (not while the handler itself runs: a second
 // signal during it is kept, never handled inside it).
 void CheckBreak();
+// A wait woke for BreakWaitFd: empties it (the break itself stays marked for CheckBreak).
+void TakeBreakWake();
 // A break waits to be handled.
 bool BreakPending();
 // From now on the console's terminal going away (hung up, an error on it: its window closed,

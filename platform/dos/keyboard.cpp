@@ -82,6 +82,7 @@ int ReadByte() {
     if (poll(p, watched, -1) < 0 && errno != EINTR) return -1;
     if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
       if (watched == 2 && (p[1].revents & POLLIN)) {
+        TakeBreakWake();
         CheckBreak();
         if (BreakPending()) watchBreak = false;
       }

@@ -1,7 +1,7 @@
 // The driver's one instance: its state, and the pointer of the window (or of a test) feeding it.
 #pragma once
 
-#include "display.h"
+#include "screen.h"
 #include "mousedriver.h"
 #include "mousestate.h"
 

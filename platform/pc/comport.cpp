@@ -4,7 +4,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "clock.h"
+#include "interrupts.h"
 
 namespace pcplat {
 
@@ -91,31 +95,81 @@ void ComPort::DetachLocked() {
 }
 
 void ComPort::Receive() {
-  uint8_t buffer[16];
+  DeliversOwnInterrupts();
+  uint8_t chunk[4096];
   bool lineOpen = true;
+  bool emptied = false;  // the program's handler empties the receiver as it fills
+  bool ran = false;      // a handler ran since the program was last woken
+  // The characters the handler took since the program was last idle, and its idle waits
+  // before them: past kHoldBack of them the next chunk waits until the program has been idle
+  // again (has taken them), or as long as a fast line (1 Mbit/s) takes to bring them, so that
+  // a program busy elsewhere (pausing between keys) meets a line, not a flood that overruns
+  // its ring.
+  constexpr size_t kHoldBack = 512;
+  size_t handed = 0;
+  uint64_t idleBefore = 0;
+  auto wakeProgram = [&] {
+    if (ran) dosplat::WakeIdle();  // as on the PC, an interrupt ends the program's halt
+    ran = false;
+  };
+  // A chunk into the receiver, the handler emptying it whenever it asks for service.
+  auto feed = [&](size_t n) {
+    size_t fed = 0;
+    bool handled = false;
+    while (fed < n && !stop_) {
+      fed += uart_.WireReceive(chunk + fed, n - fed);
+      if (DeliverOwed()) handled = ran = true;
+      if (uart_.Room() > 0) continue;
+      if (fed == n) break;
+      handled = false;  // nobody empties it now: wait until it has room
+      wakeProgram();
+      uart_.WaitForRoom();
+    }
+    emptied = handled && uart_.Room() > 0;
+    if (handled) {
+      if (handed == 0) idleBefore = dosplat::IdleWaitsBegun();
+      handed += n;
+    }
+  };
   while (!stop_) {
-    size_t room = uart_.WaitForRoom();
-    if (stop_) break;
-    if (room == 0) continue;
-    if (room > sizeof buffer) room = sizeof buffer;
-    if (lineOpen) {  // while the host keeps up, read straight away
-      long got = line_->Read(buffer, room);
-      if (got > 0) {
-        for (long i = 0; i < got; ++i) uart_.WireReceive(buffer[i]);
-        fromHost_.fetch_add(static_cast<uint64_t>(got), std::memory_order_relaxed);
+    if (lineOpen) {
+      // Whole chunks while the handler takes them; else only what the receiver holds, so
+      // that a line nobody reads keeps its characters.
+      size_t room = std::min(uart_.Room(), sizeof chunk);
+      if (!emptied && room == 0) {
+        wakeProgram();
+        uart_.WaitForRoom();
         continue;
       }
-      if (got < 0) {
+      if (handed > 0 && dosplat::IdleWaitsBegun() != idleBefore) handed = 0;
+      if (handed >= kHoldBack) {
+        wakeProgram();
+        dosplat::AwaitIdleWait(idleBefore, static_cast<unsigned>(handed / 100 + 1));
+        handed = 0;
+      }
+      size_t want = emptied ? sizeof chunk : room;
+      long got = line_->Read(chunk, want);
+      if (got > 0) {
+        fromHost_.fetch_add(static_cast<uint64_t>(got), std::memory_order_relaxed);
+        reads_.fetch_add(1, std::memory_order_relaxed);
+        feed(static_cast<size_t>(got));
+        if (static_cast<size_t>(got) == want) continue;  // the host may hold more at once
+      } else if (got < 0) {
         lineOpen = false;  // the other side is gone; nothing more arrives
-        uart_.WireIdle();
       }
     }
+    if (stop_) break;
+    // The host has nothing more: characters below the FIFO's trigger level are handed over
+    // now (the character time-out), and the program wakes once for all the chunk brought.
+    uart_.WireIdle();
+    if (DeliverOwed()) {
+      ran = true;
+      emptied = uart_.Room() > 0;
+    }
+    wakeProgram();
     // A line that has gone is left out of the poll, which would report its hang-up forever.
     struct pollfd fds[2] = {{lineOpen ? line_->Fd() : -1, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    // While characters below the trigger level wait in the FIFO, a short quiet spell is
-    // the character time-out that hands them over.
-    int timeout = uart_.FifoHolding() ? 2 : -1;
-    if (poll(fds, 2, timeout) == 0) uart_.WireIdle();
+    poll(fds, 2, -1);
   }
 }
 

@@ -3,9 +3,11 @@
 // (default /dev/ttyS0..3) and opened at the port's first use; a line that cannot be opened
 // leaves a port without a UART. ZDH_UART picks the chip kind (default 16550a).
 //
-// The wire is never faster than the UART is read: the receiver thread takes from the host
-// only what the receiver holding register or FIFO has room for, so bytes are lost only where
-// the driver's own ring loses them.
+// The wire is never faster than the UART is read, so bytes are lost only where the driver's
+// own ring loses them. While the program's handler empties the receiver, the receiver thread
+// reads the host's bytes in whole chunks as they come and delivers the interrupts they raise
+// itself, waking the program once a chunk; while nobody empties it, it takes from the host
+// only what the receiver holding register or FIFO has room for.
 #pragma once
 
 #include <atomic>
@@ -38,6 +40,8 @@ class ComPort : public PortDevice {
   std::string OpenError();
   // Characters taken from the host so far.
   uint64_t BytesFromHost() const { return fromHost_.load(std::memory_order_relaxed); }
+  // Reads of the host that brought characters, so far.
+  uint64_t ReadsFromHost() const { return reads_.load(std::memory_order_relaxed); }
 
  private:
   void EnsureAttached();
@@ -58,6 +62,7 @@ class ComPort : public PortDevice {
   std::atomic<bool> stop_{false};
   int wake_[2] = {-1, -1};
   std::atomic<uint64_t> fromHost_{0};
+  std::atomic<uint64_t> reads_{0};
 };
 
 // COM1..COM4 (number 1 to 4).

@@ -1,9 +1,14 @@
 // Vectors, the interrupt flag and the delivery of hardware interrupts.
 //
 // The interrupt flag is a lock: clearing it on the main program's thread takes the lock, and
-// the delivery thread takes it around each handler, so a handler never runs while the flag is
-// clear, and clearing the flag waits for a handler that is running to finish, as on the one
-// processor of the PC. Inside a handler disable/enable change nothing.
+// whichever thread delivers takes it around each handler, so a handler never runs while the
+// flag is clear, and clearing the flag waits for a handler that is running to finish, as on
+// the one processor of the PC. Inside a handler disable/enable change nothing.
+//
+// A line's host thread delivers the requests its own characters raise, on itself, between
+// two reads of the line; the delivery thread serves every other request (an unmask, an
+// end-of-interrupt or an enable written by the program) and those a line's thread found
+// the flag clear for.
 #include "interrupts.h"
 
 #include <array>
@@ -34,8 +39,23 @@ Cpu& TheCpu() {
   return *cpu;
 }
 
+void Deliver();
+
 thread_local bool flagHeld = false;     // this thread cleared the flag
-thread_local bool inInterrupt = false;  // this thread is the delivery thread
+thread_local bool inInterrupt = false;  // a handler runs on this thread
+thread_local bool deliversOwn = false;  // a line's thread: it delivers what it raised
+thread_local bool owed = false;         // such a thread raised a request since it delivered
+
+void WakeDeliveryThread() {
+  static std::once_flag started;
+  std::call_once(started, [] { std::thread(Deliver).detach(); });
+  Cpu& cpu = TheCpu();
+  {
+    std::lock_guard<std::mutex> lock(cpu.wakeM);
+    cpu.wake = true;
+  }
+  cpu.wakeCv.notify_one();
+}
 
 void Deliver() {
   Cpu& cpu = TheCpu();
@@ -83,14 +103,43 @@ unsigned FarIdOf(InterruptHandler h) {
 }  // namespace
 
 void InterruptPending() {
-  static std::once_flag started;
-  std::call_once(started, [] { std::thread(Deliver).detach(); });
-  Cpu& cpu = TheCpu();
-  {
-    std::lock_guard<std::mutex> lock(cpu.wakeM);
-    cpu.wake = true;
+  // A loop that delivers looks at the controller again after each handler, and a line's
+  // thread delivers what it raised itself: neither needs the delivery thread woken.
+  if (inInterrupt) return;
+  if (deliversOwn) {
+    owed = true;
+    return;
   }
-  cpu.wakeCv.notify_one();
+  WakeDeliveryThread();
+}
+
+void DeliversOwnInterrupts() { deliversOwn = true; }
+
+bool DeliverOwed() {
+  if (!owed) return false;
+  owed = false;
+  Cpu& cpu = TheCpu();
+  bool ran = false;
+  for (;;) {
+    // The flag is clear, or another handler runs: the delivery thread waits its turn.
+    if (!cpu.flag.try_lock()) {
+      WakeDeliveryThread();
+      break;
+    }
+    int vector = Pic().Acknowledge();
+    if (vector >= 0) {
+      inInterrupt = true;
+      InterruptHandler h = vectors[vector].load(std::memory_order_acquire);
+      if (h) h();
+      else Pic().EndOfInterrupt();
+      inInterrupt = false;
+      cpu.delivered.fetch_add(1, std::memory_order_relaxed);
+      ran = true;
+    }
+    cpu.flag.unlock();
+    if (vector < 0) break;
+  }
+  return ran;
 }
 
 uint64_t InterruptsDelivered() { return TheCpu().delivered.load(std::memory_order_relaxed); }

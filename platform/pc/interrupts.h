@@ -1,7 +1,7 @@
 // The processor's side of interrupts: the vector table (get/set vector), the interrupt flag
 // (disable/enable) and far addresses of handlers for code that keeps a vector as offset and
-// segment. Hardware interrupts are delivered on a host thread of their own, one at a time,
-// into the installed handler, never while the flag is clear.
+// segment. Hardware interrupts are delivered on a host thread, one at a time, into the
+// installed handler, never while the flag is clear.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,14 @@ namespace pcplat {
 
 // Called by the interrupt controller when a request may have become deliverable.
 void InterruptPending();
+
+// Makes the calling thread (a line's host thread) deliver the requests it raises itself,
+// when it calls DeliverOwed, instead of waking the delivery thread for each.
+void DeliversOwnInterrupts();
+// Runs the handlers of the requests this thread raised since it last delivered, as long as
+// the interrupt flag allows (else the delivery thread takes them over). True when a handler
+// ran.
+bool DeliverOwed();
 
 // Number of interrupts delivered so far (for tests and the benchmark).
 uint64_t InterruptsDelivered();

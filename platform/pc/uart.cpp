@@ -123,7 +123,7 @@ uint8_t Uart::In(uint16_t port) {
           rbr_ = static_cast<uint8_t>(rx_.front());
           rx_.pop_front();
           // The line is woken when half the receiver is free, not for every character.
-          if (rx_.size() <= CapacityLocked() / 2) room_.notify_all();
+          if (roomWaiter_ && rx_.size() <= CapacityLocked() / 2) room_.notify_all();
         }
         timeout_ = false;
         value = rbr_;
@@ -233,6 +233,24 @@ void Uart::WireReceive(uint8_t byte, uint8_t errors) {
   UpdateIrqLocked();
 }
 
+size_t Uart::WireReceive(const uint8_t* bytes, size_t n) {
+  std::lock_guard<std::mutex> lock(m_);
+  if (!line_ || (mcr_ & 0x10)) return n;  // in loopback the line input is cut off
+  size_t cap = CapacityLocked();
+  size_t took = 0;
+  while (took < n && rx_.size() < cap) rx_.push_back(bytes[took++]);
+  if (took > 0) {
+    timeout_ = false;
+    UpdateIrqLocked();
+  }
+  return took;
+}
+
+bool Uart::ReceiverEmpty() {
+  std::lock_guard<std::mutex> lock(m_);
+  return rx_.empty();
+}
+
 void Uart::WireIdle() {
   std::lock_guard<std::mutex> lock(m_);
   if (FifoActiveLocked() && !rx_.empty() && !timeout_) {
@@ -241,14 +259,11 @@ void Uart::WireIdle() {
   }
 }
 
-bool Uart::FifoHolding() {
-  std::lock_guard<std::mutex> lock(m_);
-  return FifoActiveLocked() && !rx_.empty();
-}
-
 size_t Uart::WaitForRoom() {
   std::unique_lock<std::mutex> lock(m_);
+  roomWaiter_ = true;
   room_.wait(lock, [&] { return woken_ || rx_.size() < CapacityLocked(); });
+  roomWaiter_ = false;
   woken_ = false;
   size_t cap = CapacityLocked();
   return rx_.size() < cap ? cap - rx_.size() : 0;

@@ -34,11 +34,13 @@ class Uart : public PortDevice {
   // ---- wire side ----
   size_t Room();  // characters the receiver takes without an overrun
   void WireReceive(uint8_t byte, uint8_t errors = 0);  // errors: LSR bits 0x02..0x10
+  // As many of n clean characters as the receiver has room for; returns how many it took.
+  size_t WireReceive(const uint8_t* bytes, size_t n);
+  bool ReceiverEmpty();
   void WireIdle();  // the line has been quiet for a while: FIFO character time-out
   // Waits until Room() > 0 or Wake() is called; returns Room().
   size_t WaitForRoom();
   void Wake();
-  bool FifoHolding();  // characters below the trigger level wait in an active FIFO
 
   // ---- what the registers hold, for inspection ----
   uint16_t Divisor();
@@ -62,6 +64,7 @@ class Uart : public PortDevice {
   std::mutex m_;
   std::condition_variable room_;
   bool woken_ = false;
+  bool roomWaiter_ = false;  // the line's thread waits for room
   UartKind kind_ = UartKind::U16550A;
   lineplat::HostLine* line_ = nullptr;
   std::deque<uint16_t> rx_;  // character | errors << 8

@@ -25,6 +25,7 @@
 #include "kittyencode.h"
 #include "mousedriver.h"
 #include "palette.h"
+#include "pictureprotocol.h"
 #include "sixelencode.h"
 #include "sixelfit.h"
 #include "terminalinput.h"
@@ -232,6 +233,77 @@ TEST(KittyPicture, DecodesBackToTheFramePixelForPixelInEveryColour) {
   EXPECT_EQ(encoder.Pictures(), 5);
   EXPECT_EQ(encoder.DeleteAll(), "\x1b_Ga=d,d=A,q=2\x1b\\");
   EXPECT_EQ(encoder.Pictures(), 0);
+}
+
+// Kitty's pictures at twice the frame's size: the frame's own pixels, which the terminal
+// enlarges over whole cells where that is exact (else every pixel sent twice as large), and
+// the picture placed at its cell.
+TEST(KittyPicture, TwiceAsLargeTheTerminalEnlargesTheFramesOwnPixelsWhereCellsAllowIt) {
+  Framebuffer fb;
+  fb.Resize(640, 480);
+  Pattern(&fb);
+  bgiplat::Palette palette;
+  palette.Reset(false);
+  uint32_t rgb[16];
+  for (int i = 0; i < 16; ++i) rgb[i] = palette.Rgb(i);
+  struct Case {
+    const char* name;
+    int cellW, cellH;
+    int x, y, w, h;                  // the scaled pixels asked for
+    int sentX, sentY, sentW, sentH;  // the frame pixels sent (0 wide: sent twice as large)
+    const char* cells;               // the cells they cover
+  } cases[] = {
+      {"the whole frame in cells of 8 x 16", 8, 16, 0, 0, 1280, 960, 0, 0, 640, 480,
+       "c=160,r=60"},
+      {"a part, to the next cell's edge", 7, 15, 14, 30, 21, 15, 7, 15, 14, 15, "c=4,r=2"},
+      {"cells of 6 x 13 do not end on the frame's edge", 6, 13, 0, 0, 1280, 960, 0, 0, 0, 0, ""},
+      {"a part that starts between two frame pixels", 7, 15, 7, 15, 14, 15, 0, 0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto kitty = bgiplat::KittyPictures();
+    kitty->Scale(2, c.cellW, c.cellH);
+    EXPECT_EQ(kitty->Place(3, 5), "\x1b[5;3H");
+    const std::string picture = kitty->Encode(fb, rgb, c.x, c.y, c.w, c.h);
+    std::string keys;
+    const Decoded d = DecodeKitty(picture, 0, &keys, nullptr);
+    const bool enlarged = c.sentW > 0;
+    const int scale = enlarged ? 1 : 2;
+    const int x0 = enlarged ? c.sentX : c.x, y0 = enlarged ? c.sentY : c.y;
+    ASSERT_EQ(d.width, enlarged ? c.sentW : c.w);
+    ASSERT_EQ(d.height, enlarged ? c.sentH : c.h);
+    const std::string listed = "," + keys + ",";
+    if (enlarged)
+      EXPECT_NE(listed.find(std::string(",") + c.cells + ","), std::string::npos) << keys;
+    else
+      EXPECT_EQ(listed.find(",c="), std::string::npos) << keys;
+    int wrong = 0;
+    for (int y = 0; y < d.height; ++y)
+      for (int x = 0; x < d.width; ++x)
+        if (!SameColour(d.rgb[static_cast<std::size_t>(y) * d.width + x],
+                        rgb[fb.Get((x0 + x) / scale, (y0 + y) / scale)]) &&
+            wrong++ < 5)
+          ADD_FAILURE() << "pixel " << x << "," << y;
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Sixel pictures are sent as large as they are shown, and nothing clears them but the text.
+TEST(SixelPicture, ThroughTheProtocolEveryPixelGoesAtTheFramesScale) {
+  Framebuffer fb;
+  fb.Resize(64, 20);
+  Pattern(&fb);
+  bgiplat::Palette palette;
+  palette.Reset(false);
+  uint32_t rgb[16];
+  for (int i = 0; i < 16; ++i) rgb[i] = palette.Rgb(i);
+  auto sixel = bgiplat::SixelPictures();
+  sixel->Scale(2, 6, 13);
+  const Decoded d = Decode(sixel->Encode(fb, rgb, 0, 0, 128, 40));
+  EXPECT_EQ(d.width, 128);
+  EXPECT_EQ(d.height, 40);
+  EXPECT_EQ(sixel->Clear(), "");
+  EXPECT_FALSE(sixel->Crowded());
 }
 
 // ---- the terminal's answers

@@ -2,8 +2,11 @@
 // planets, their names, both productions and 500 fleets drawn headless, then the whole frame
 // encoded as the terminal gets it, as sixel (libsixel) and in kitty's protocol (a PNG with
 // the 16 colours, in base64), at its own size and twice as large: CPU time (the median of many
-// encodings) and bytes.
+// encodings) and bytes; kitty's picture against one libpng write of the frame, and twice as
+// large through the protocol (the terminal enlarging the frame's own pixels).
 // Usage: zdh_sixel_bench [encodings]
+#include <png.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include "overlays.h"
 #include "planets.h"
 #include "kittyencode.h"
+#include "pictureprotocol.h"
 #include "sixelencode.h"
 
 int main(int argc, char** argv) {
@@ -68,6 +72,55 @@ int main(int argc, char** argv) {
                   "fastest %.2f, slowest %.2f, over %d encodings\n",
                   kind.name, w, h, bytes, ms[ms.size() / 2], ms.front(), ms.back(), rounds);
     }
+  }
+  // Kitty's picture against one libpng write of the same frame (its colour indexes already
+  // made, into room for the largest PNG): the PNG is made once. And twice as large through
+  // the protocol, in cells of 8 x 16: the frame's own pixels, enlarged by the terminal.
+  {
+    const int w = g.fb.Width(), h = g.fb.Height();
+    std::vector<png_byte> indexes(g.fb.Pixels().begin(), g.fb.Pixels().end());
+    png_byte colours[16 * 3];
+    for (int i = 0; i < 16; ++i) {
+      colours[3 * i] = static_cast<png_byte>(rgb[i] >> 16);
+      colours[3 * i + 1] = static_cast<png_byte>(rgb[i] >> 8);
+      colours[3 * i + 2] = static_cast<png_byte>(rgb[i]);
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = 16;
+    std::vector<png_byte> out(PNG_IMAGE_PNG_SIZE_MAX(image));
+    auto median = [&](auto&& work) {
+      std::vector<double> ms;
+      for (int i = 0; i < rounds; ++i) {
+        const double start = zdtest::CpuMs();
+        work();
+        ms.push_back(zdtest::CpuMs() - start);
+      }
+      std::sort(ms.begin(), ms.end());
+      return ms[ms.size() / 2];
+    };
+    png_alloc_size_t size = 0;
+    const double write = median([&] {
+      size = out.size();
+      png_image_write_to_memory(&image, out.data(), &size, 0, indexes.data(), w, colours);
+    });
+    std::size_t bytes = 0;
+    const double encode = median([&] { bytes = kitty.Encode(g.fb, rgb, 1, 0, 0, w, h).size(); });
+    std::printf("kitty picture against one libpng write of the whole frame at %d x %d: %.2f ms "
+                "(%zu bytes of PNG) against %.2f ms (%zu bytes sent): %.2fx\n",
+                w, h, write, static_cast<std::size_t>(size), encode, bytes, encode / write);
+    auto protocol = bgiplat::KittyPictures();
+    protocol->Scale(2, 8, 16);
+    std::size_t scaled = 0;
+    const double twice =
+        median([&] { scaled = protocol->Encode(g.fb, rgb, 0, 0, 2 * w, 2 * h).size(); });
+    const std::size_t doubled = kitty.Encode(g.fb, rgb, 2, 0, 0, 2 * w, 2 * h).size();
+    std::printf("kitty picture of the whole frame twice as large (cells of 8 x 16): %zu bytes, "
+                "median %.2f ms CPU, where every pixel sent twice as large takes %zu bytes\n",
+                scaled, twice, doubled);
   }
   MapRunRelease();
   MapRunEnd();

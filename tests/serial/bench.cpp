@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "async.h"
+#include "clock.h"
 #include "comport.h"
 #include "interrupts.h"
 #include "modem.h"
@@ -100,8 +101,8 @@ int main(int argc, char** argv) {
     }
     if (!childDone && waitpid(child, nullptr, WNOHANG) == child) childDone = true;
     if (childDone && std::chrono::steady_clock::now() - lastByte > std::chrono::seconds(3)) break;
-    // Nothing waiting: a short nap, as the driver's waits look at the keyboard between reads.
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    // Nothing waiting: an idle pause until the next interrupt, as the driver's waits take.
+    IdleWait(10);
   }
   std::fflush(out);
   auto t1 = std::chrono::steady_clock::now();

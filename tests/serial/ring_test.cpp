@@ -1,4 +1,5 @@
 // The receive ring filled by the interrupt handler while nobody reads.
+#include "clock.h"
 #include "link_fixture.h"
 
 namespace {
@@ -57,6 +58,33 @@ TEST_F(RingTest, ReadingWhileTheHandlerWritesLosesNothing) {
   EXPECT_TRUE(inOrder);
   EXPECT_EQ(Async[0].Buffer_Overflow.load(), 0);
   EXPECT_EQ(Async[0].Buffer_Used.load(), 0);
+}
+
+// The game pours a long listing at once while the driver pauses between two keys: the
+// line brings it as a line would, and the ring never overflows.
+TEST_F(RingTest, AListingPouredDuringAPauseBetweenKeysLosesNothing) {
+  InitModem();
+  const size_t total = 100000;  // three rings full
+  std::string listing;
+  for (size_t i = 0; i < total; ++i) listing += static_cast<char>(Pattern(i));
+  std::thread game([&] { SendFromGame(listing); });
+  delay(100);  // SendString's wait before a space, on the real clock
+  size_t got = 0;
+  bool inOrder = true;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (got < total && std::chrono::steady_clock::now() < end) {
+    char c;
+    if (Async_Receive(0, &c) != 1) {
+      IdlePause();
+      continue;
+    }
+    if (static_cast<uint8_t>(c) != Pattern(got)) inOrder = false;
+    ++got;
+  }
+  game.join();
+  EXPECT_EQ(got, total);
+  EXPECT_TRUE(inOrder);
+  EXPECT_EQ(Async[0].Buffer_Overflow.load(), 0);
 }
 
 TEST_F(RingTest, ReceiveErrorsTravelWithTheCharacter) {

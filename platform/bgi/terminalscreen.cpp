@@ -1,4 +1,6 @@
-#include "sixeldisplay.h"
+// The terminal's screen: taking the terminal over and handing it back, the frame's changed
+// parts as pictures of the chosen protocol, the terminal's keys, mouse reports and resizes.
+#include "terminalscreen.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -18,11 +20,9 @@
 #include "clock.h"
 #include "conio.h"
 #include "ctrlbreak.h"
-#include "display.h"
 #include "graphstate.h"
-#include "kittyencode.h"
+#include "pictureprotocol.h"
 #include "rawmode.h"
-#include "sixelencode.h"
 #include "sixelfit.h"
 #include "terminalinput.h"
 #include "terminalquery.h"
@@ -40,8 +40,6 @@ constexpr unsigned kFirstIdleWaitMs = 1, kLongestIdleWaitMs = 20;
 constexpr int kIdlePollsBeforeBlocking = 8;
 // Changed rows closer than this go into one picture.
 constexpr int kJoinRows = 16;
-// Kitty's terminal keeps every picture sent: after this many the whole frame replaces them.
-constexpr int kMostKittyPictures = 64;
 
 const char kTakeOver[] = "\x1b[?1049h\x1b[?25l\x1b[0;40m\x1b[2J";
 const char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
@@ -59,7 +57,7 @@ struct Terminal {
   bool open = false;
   termios saved{};
   TerminalAnswers answers;
-  PictureKind kind = PictureKind::Sixel;
+  std::unique_ptr<PictureProtocol> pictures;  // chosen once, when the terminal is taken over
   SixelFit fit;
   bool tooSmall = false;  // after a resize: the frame does not fit, a line says so
   int grainWidth = 0, grainHeight = 0;  // the smallest thing the pointer must pick
@@ -80,8 +78,6 @@ struct Terminal {
 };
 
 Terminal term;
-std::unique_ptr<SixelEncoder> encoder;
-KittyEncoder kitty;
 
 // SIGWINCH while the terminal shows the frame: a byte down this pipe wakes the wait. The
 // handler that was there (the text screen's) is called too.
@@ -150,13 +146,14 @@ void AddPicture(std::string* out, const uint32_t rgb[16], int x0, int y0, int x1
   const int s = term.fit.scale, cw = term.fit.cellWidth, ch = term.fit.cellHeight;
   const int left = x0 * s / cw * cw, top = y0 * s / ch * ch;
   const int right = (x1 + 1) * s, bottom = (y1 + 1) * s;
-  char move[32];
-  std::snprintf(move, sizeof move, "\x1b[%d;%dH", top / ch + 1, left / cw + 1);
-  *out += move;
-  if (term.kind == PictureKind::Kitty)
-    *out += kitty.Encode(State().fb, rgb, s, left, top, right - left, bottom - top);
-  else
-    *out += encoder->Encode(State().fb, rgb, s, left, top, right - left, bottom - top);
+  *out += term.pictures->Place(left / cw + 1, top / ch + 1);
+  *out += term.pictures->Encode(State().fb, rgb, left, top, right - left, bottom - top);
+}
+
+// The frame fitted as fit says: the pictures made at its scale.
+void UseFit(const SixelFit& fit) {
+  term.fit = fit;
+  term.pictures->Scale(std::max(1, fit.scale), fit.cellWidth, fit.cellHeight);
 }
 
 // The scale at which a cell of the terminal is no larger than the pointer's grain (1 where the
@@ -183,8 +180,7 @@ void ShowTooSmall() {
                 "\x1b[2J\x1b[H\x1b[0;37;40mThe picture needs a terminal of %d columns and %d "
                 "rows.",
                 term.fit.neededColumns, term.fit.neededRows);
-  std::string out = line;
-  if (term.kind == PictureKind::Kitty) out = kitty.DeleteAll() + out;
+  const std::string out = term.pictures->Clear() + line;
   WriteAll(out.data(), out.size());
 }
 
@@ -199,11 +195,10 @@ void Show() {
     term.shownGeneration = g.fb.Generation();
     return;
   }
-  if (term.kind == PictureKind::Kitty && kitty.Pictures() >= kMostKittyPictures)
-    term.shownValid = false;
+  if (term.pictures->Crowded()) term.shownValid = false;
   if (!term.shownValid || std::memcmp(rgb, term.shownRgb, sizeof rgb) != 0 ||
       term.shown.size() != g.fb.Pixels().size()) {
-    if (term.kind == PictureKind::Kitty) out += kitty.DeleteAll();
+    out += term.pictures->Clear();
     AddPicture(&out, rgb, 0, 0, w - 1, h - 1);
   } else {
     // Runs of changed rows, each with the columns that changed in any of its rows.
@@ -282,15 +277,14 @@ void Refit() {
   SixelFit fit = FitFrame(a, window, term.frameWidth, term.frameHeight);
   if (!fit.known) return;
   ApplyGrain(&fit);
-  term.fit = fit;
+  UseFit(fit);
   term.tooSmall = fit.scale == 0;
   term.shownValid = false;
   term.shownGeneration = ~0ull;
   if (term.tooSmall) {
     ShowTooSmall();
   } else {
-    std::string out = "\x1b[2J";
-    if (term.kind == PictureKind::Kitty) out += kitty.DeleteAll();
+    const std::string out = "\x1b[2J" + term.pictures->Clear();
     WriteAll(out.data(), out.size());
   }
 }
@@ -347,148 +341,13 @@ void WaitForInput(int ms) {
   struct pollfd p[3] = {{STDIN_FILENO, POLLIN, 0}, {resizePipe[0], POLLIN, 0},
                         {dosplat::BreakWaitFd(), POLLIN, 0}};
   if (resized) return;
-  poll(p, p[2].fd >= 0 ? 3 : 2, ms);
+  // A break stays readable for the next key check; a byte left without one is taken here.
+  if (poll(p, p[2].fd >= 0 ? 3 : 2, ms) > 0 && (p[2].revents & POLLIN) &&
+      !dosplat::BreakPending())
+    dosplat::TakeBreakWake();
 }
 
-class SixelKeyboard : public dosplat::Keyboard {
- public:
-  bool Hit() override {
-    if (term.input.keys.empty()) Poll();
-    return !term.input.keys.empty();
-  }
-  int Get() override {
-    while (term.input.keys.empty()) {
-      dosplat::CheckBreak();
-      Poll();
-      if (term.input.keys.empty()) SixelWait(100);
-    }
-    int key = term.input.keys.front();
-    term.input.keys.pop_front();
-    return key;
-  }
-  int WaitFd() override { return STDIN_FILENO; }
-};
-
-SixelKeyboard keyboard;
-dosplat::Keyboard* previousKeyboard = nullptr;
-
-void Start(int width, int height) {
-  term.frameWidth = width;
-  term.frameHeight = height;
-  term.tooSmall = false;
-  term.shownValid = false;
-  term.shownGeneration = ~0ull;
-  term.idlePolls = 0;
-  term.idleWaitMs = kFirstIdleWaitMs;
-}
-
-}  // namespace
-
-SixelStart OpenSixel(PictureKind wanted, int width, int height, int* neededColumns,
-                     int* neededRows) {
-  if (term.open) {
-    ResizeSixel(width, height);
-    return SixelStart::Shown;
-  }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return SixelStart::NoSixel;
-  // The console keyboard first sees the terminal as it is now, not in the modes set here.
-  dosplat::KeyWaitFd();
-  if (tcgetattr(STDIN_FILENO, &term.saved) != 0) return SixelStart::NoSixel;
-  RawMode();
-  std::fflush(stdout);
-  TerminalAnswers answers;
-  std::string typed;
-  AskTerminal(STDIN_FILENO, STDOUT_FILENO, kAnswerTimeoutMs, &answers, &typed);
-  const SixelFit fit = FitFrame(answers, TerminalWindowSize(STDOUT_FILENO), width, height);
-  const bool sixel =
-      answers.sixel && !(answers.colorRegisters > 0 && answers.colorRegisters < 16);
-  // Sixel where the terminal shows both; kitty's protocol where it is wanted alone, whatever
-  // the terminal answered.
-  PictureKind kind = PictureKind::Sixel;
-  if (wanted == PictureKind::Kitty || (wanted == PictureKind::Any && !sixel &&
-                                       answers.kittyGraphics))
-    kind = PictureKind::Kitty;
-  SixelStart result = SixelStart::Shown;
-  if ((kind == PictureKind::Sixel && !sixel) || !fit.known)
-    result = SixelStart::NoSixel;
-  else if (fit.scale == 0)
-    result = SixelStart::TooSmall;
-  if (!encoder) encoder = std::make_unique<SixelEncoder>();
-  if (result != SixelStart::Shown) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &term.saved);
-    dosplat::UnreadInput(typed);
-    const bool small = result == SixelStart::TooSmall;
-    *neededColumns = small ? fit.neededColumns : 0;
-    *neededRows = small ? fit.neededRows : 0;
-    return result;
-  }
-  term.open = true;
-  term.grainWidth = term.grainHeight = 0;
-  term.answers = answers;
-  term.kind = kind;
-  term.fit = fit;
-  term.mouse = answers.pixelMouse >= 1 && answers.pixelMouse <= 4 ? MouseKind::Pixels
-               : answers.pixelLocator                             ? MouseKind::Locator
-                                                                  : MouseKind::Cells;
-  std::snprintf(term.handBack, sizeof term.handBack, "%s%s%s",
-                term.mouse == MouseKind::Locator ? kLocatorOff : "",
-                kind == PictureKind::Kitty ? kitty.DeleteAll().c_str() : "", kHandBack);
-  term.buttons = 0;
-  term.gone = false;
-  term.input = TerminalInput{};
-  term.input.Feed(typed.data(), typed.size(), dosplat::CurrentClock().Millis());
-  Start(width, height);
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    std::atexit(RestoreTerminal);
-    dosplat::AtRestoreConsole(RestoreTerminal);
-  }
-  WriteText(kTakeOver);
-  if (term.mouse == MouseKind::Locator) {
-    WriteText(kLocatorOn);
-  } else {
-    WriteText(kMouseOn);
-    if (term.mouse == MouseKind::Pixels) WriteText(kPixelMouseOn);
-  }
-  FollowResizes();
-  previousKeyboard = dosplat::InstalledKeyboard();
-  dosplat::InstallKeyboard(&keyboard);
-  return SixelStart::Shown;
-}
-
-void ResizeSixel(int width, int height) {
-  if (!term.open) return;
-  Start(width, height);
-  WriteText("\x1b[2J");
-}
-
-void CloseSixel() {
-  if (!term.open) return;
-  dosplat::InstallKeyboard(previousKeyboard);
-  std::fflush(stdout);
-  StopFollowingResizes();
-  RestoreTerminal();
-}
-
-bool SixelShowing() { return term.open; }
-
-bool SixelPointerGrain(int width, int height, int* neededColumns, int* neededRows) {
-  if (!term.open) return true;
-  term.grainWidth = width;
-  term.grainHeight = height;
-  const int s = GrainScale(term.fit);
-  if (term.tooSmall || term.fit.scale >= s) return true;
-  SixelFit fit = term.fit;
-  ApplyGrain(&fit);
-  *neededColumns = fit.neededColumns;
-  *neededRows = fit.neededRows;
-  return false;
-}
-
-PictureKind SixelKind() { return term.kind; }
-
-void SixelPoll() {
+void PollTerminal() {
   const GraphState& g = State();
   const bool drew = g.fb.Generation() != term.polledGeneration;
   term.polledGeneration = g.fb.Generation();
@@ -511,10 +370,162 @@ void SixelPoll() {
   term.idleWaitMs = std::min(2 * term.idleWaitMs, kLongestIdleWaitMs);
 }
 
-void SixelWait(unsigned ms) {
+void WaitForTerminal(unsigned ms) {
   if (NeedsShowing()) Show();
   WaitForInput(static_cast<int>(ms));
   TakeInput();
+}
+
+class TerminalKeyboard : public dosplat::Keyboard {
+ public:
+  bool Hit() override {
+    if (term.input.keys.empty()) PollTerminal();
+    return !term.input.keys.empty();
+  }
+  int Get() override {
+    while (term.input.keys.empty()) {
+      dosplat::CheckBreak();
+      PollTerminal();
+      if (term.input.keys.empty()) WaitForTerminal(100);
+    }
+    int key = term.input.keys.front();
+    term.input.keys.pop_front();
+    return key;
+  }
+  int WaitFd() override { return STDIN_FILENO; }
+};
+
+TerminalKeyboard keyboard;
+dosplat::Keyboard* previousKeyboard = nullptr;
+
+void Start(int width, int height) {
+  term.frameWidth = width;
+  term.frameHeight = height;
+  term.tooSmall = false;
+  term.shownValid = false;
+  term.shownGeneration = ~0ull;
+  term.idlePolls = 0;
+  term.idleWaitMs = kFirstIdleWaitMs;
+}
+
+void ResizeTerminal(int width, int height) {
+  if (!term.open) return;
+  Start(width, height);
+  WriteText("\x1b[2J");
+}
+
+void CloseTerminal() {
+  if (!term.open) return;
+  dosplat::InstallKeyboard(previousKeyboard);
+  std::fflush(stdout);
+  StopFollowingResizes();
+  RestoreTerminal();
+}
+
+// The smallest thing the pointer must pick, in frame pixels. A terminal that reports the mouse
+// by cell shows the frame large enough that a cell is no larger (from now on, after resizes
+// too); false, with the size it would need, when it has not the room.
+bool TerminalPointerGrain(int width, int height, int* neededColumns, int* neededRows) {
+  if (!term.open) return true;
+  term.grainWidth = width;
+  term.grainHeight = height;
+  const int s = GrainScale(term.fit);
+  if (term.tooSmall || term.fit.scale >= s) return true;
+  SixelFit fit = term.fit;
+  ApplyGrain(&fit);
+  *neededColumns = fit.neededColumns;
+  *neededRows = fit.neededRows;
+  return false;
+}
+
+class TerminalScreen : public Screen {
+ public:
+  ScreenKind Kind() const override { return ScreenKind::Terminal; }
+  void Resize(int width, int height) override { ResizeTerminal(width, height); }
+  void Close() override { CloseTerminal(); }
+  void Poll() override { PollTerminal(); }
+  void Wait(unsigned ms) override { WaitForTerminal(ms); }
+  bool PointerGrain(int width, int height, int* neededColumns, int* neededRows) override {
+    return TerminalPointerGrain(width, height, neededColumns, neededRows);
+  }
+};
+
+TerminalScreen terminalScreen;
+
+}  // namespace
+
+Screen* OpenTerminal(PictureKind wanted, int width, int height, TerminalStart* start,
+                     int* neededColumns, int* neededRows) {
+  *start = TerminalStart::Shown;
+  if (term.open) {
+    ResizeTerminal(width, height);
+    return &terminalScreen;
+  }
+  *start = TerminalStart::NoPictures;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+  // The console keyboard first sees the terminal as it is now, not in the modes set here.
+  dosplat::KeyWaitFd();
+  if (tcgetattr(STDIN_FILENO, &term.saved) != 0) return nullptr;
+  RawMode();
+  std::fflush(stdout);
+  TerminalAnswers answers;
+  std::string typed;
+  AskTerminal(STDIN_FILENO, STDOUT_FILENO, kAnswerTimeoutMs, &answers, &typed);
+  const SixelFit fit = FitFrame(answers, TerminalWindowSize(STDOUT_FILENO), width, height);
+  const bool sixel =
+      answers.sixel && !(answers.colorRegisters > 0 && answers.colorRegisters < 16);
+  // Sixel where the terminal shows both; kitty's protocol where it is wanted alone, whatever
+  // the terminal answered.
+  const bool kitty = wanted == PictureKind::Kitty ||
+                     (wanted == PictureKind::Any && !sixel && answers.kittyGraphics);
+  TerminalStart result = TerminalStart::Shown;
+  if ((!kitty && !sixel) || !fit.known)
+    result = TerminalStart::NoPictures;
+  else if (fit.scale == 0)
+    result = TerminalStart::TooSmall;
+  if (result != TerminalStart::Shown) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &term.saved);
+    dosplat::UnreadInput(typed);
+    const bool small = result == TerminalStart::TooSmall;
+    *neededColumns = small ? fit.neededColumns : 0;
+    *neededRows = small ? fit.neededRows : 0;
+    *start = result;
+    return nullptr;
+  }
+  term.open = true;
+  term.grainWidth = term.grainHeight = 0;
+  term.answers = answers;
+  term.pictures = kitty ? KittyPictures() : SixelPictures();
+  UseFit(fit);
+  term.mouse = answers.pixelMouse >= 1 && answers.pixelMouse <= 4 ? MouseKind::Pixels
+               : answers.pixelLocator                             ? MouseKind::Locator
+                                                                  : MouseKind::Cells;
+  std::snprintf(term.handBack, sizeof term.handBack, "%s%s%s",
+                term.mouse == MouseKind::Locator ? kLocatorOff : "",
+                term.pictures->Clear().c_str(), kHandBack);
+  term.buttons = 0;
+  term.gone = false;
+  term.input = TerminalInput{};
+  term.input.Feed(typed.data(), typed.size(), dosplat::CurrentClock().Millis());
+  Start(width, height);
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(RestoreTerminal);
+    dosplat::AtRestoreConsole(RestoreTerminal);
+  }
+  WriteText(kTakeOver);
+  if (term.mouse == MouseKind::Locator) {
+    WriteText(kLocatorOn);
+  } else {
+    WriteText(kMouseOn);
+    if (term.mouse == MouseKind::Pixels) WriteText(kPixelMouseOn);
+  }
+  FollowResizes();
+  previousKeyboard = dosplat::InstalledKeyboard();
+  dosplat::InstallKeyboard(&keyboard);
+  *start = TerminalStart::Shown;
+  return &terminalScreen;
 }
 
 }  // namespace bgiplat
