@@ -28,19 +28,28 @@ class Mlterm:
         self.status = os.path.join(workdir, "exit-status")
         self.ready = os.path.join(workdir, "shell-ran")
         script = ('cd "$1" && env -u DISPLAY -u WAYLAND_DISPLAY "$2"; echo $? > "$3"')
-        self.proc = subprocess.Popen(
-            ["mlterm", "-y", term, "-g", "%dx%d" % (COLUMNS, ROWS), "--logmsg=false",
-             "-e", "sh", "-c", script, "sh", workdir, zdhelp, self.status],
-            env=dict(os.environ, DISPLAY=display.name, ZDH_SPEAKER="off", **env),
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + TIMEOUT
+        # Now and then, with other X servers starting and ending on the machine, a terminal
+        # finds the new display shut at its start and ends before it runs anything: started
+        # again then, up to three times.
         self.window = None
-        while not self.window:
-            assert time.monotonic() < deadline and self.proc.poll() is None, "no mlterm window"
-            found = display.xdotool("search", "--onlyvisible", "--pid", str(self.proc.pid),
-                                    check=False)
-            self.window = found[0] if found else None
-            time.sleep(0.1)
+        for _ in range(3):
+            self.proc = subprocess.Popen(
+                ["mlterm", "-y", term, "-g", "%dx%d" % (COLUMNS, ROWS), "--logmsg=false",
+                 "-e", "sh", "-c", script, "sh", workdir, zdhelp, self.status],
+                env=dict(os.environ, DISPLAY=display.name, ZDH_SPEAKER="off", **env),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + TIMEOUT
+            while not self.window and self.proc.poll() is None:
+                assert time.monotonic() < deadline, "no mlterm window"
+                found = display.xdotool("search", "--onlyvisible", "--pid", str(self.proc.pid),
+                                        check=False)
+                self.window = found[0] if found else None
+                time.sleep(0.1)
+            if self.window:
+                break
+            assert not os.path.exists(self.status), "mlterm ran zdhelp but showed no window"
+            print("mlterm ended at its start; started again")
+        assert self.window, "mlterm never started"
         words = display.xdotool("getwindowgeometry", self.window)
         width, height = (int(v) for v in words[words.index("Geometry:") + 1].split("x"))
         self.cell = (width / COLUMNS, height / ROWS)
