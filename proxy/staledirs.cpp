@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace zdproxy {
 
@@ -50,34 +52,36 @@ bool LineDirectoryName(const char* name) {
   return true;
 }
 
-// The directory `name` in `baseFd` when it is this user's own line directory and its gateway
-// is gone.
-void RemoveIfStale(int baseFd, const char* name, const std::set<std::string>& held) {
+// What a line directory in `baseFd` holds, when it is this user's own.
+enum class Found { NotOurs, Empty, EmptyLongSince, Socket };
+
+Found Look(int baseFd, const char* name) {
   const int dir = ::openat(baseFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (dir < 0) return;
-  struct stat d{};
-  if (::fstat(dir, &d) != 0 || d.st_uid != ::getuid() || (d.st_mode & 07777) != 0700) {
-    ::close(dir);
-    return;
+  if (dir < 0) return Found::NotOurs;
+  struct stat d{}, s{};
+  Found found = Found::NotOurs;
+  if (::fstat(dir, &d) == 0 && d.st_uid == ::getuid() && (d.st_mode & 07777) == 0700) {
+    if (::fstatat(dir, "line", &s, AT_SYMLINK_NOFOLLOW) != 0)
+      found = ::time(nullptr) - d.st_mtime > kEmptyForSeconds ? Found::EmptyLongSince : Found::Empty;
+    else if (S_ISSOCK(s.st_mode) && s.st_uid == ::getuid())
+      found = Found::Socket;
   }
-  struct stat s{};
-  const bool hasLine = ::fstatat(dir, "line", &s, AT_SYMLINK_NOFOLLOW) == 0;
-  bool stale;
-  if (hasLine)
-    stale = S_ISSOCK(s.st_mode) && s.st_uid == ::getuid() && !held.count(name);
-  else
-    stale = ::time(nullptr) - d.st_mtime > kEmptyForSeconds;
-  if (stale && hasLine) ::unlinkat(dir, "line", 0);
   ::close(dir);
-  // Fails, and leaves it, when anything else is in it.
-  if (stale) ::unlinkat(baseFd, name, AT_REMOVEDIR);
+  return found;
+}
+
+// Removes the directory `name` and its socket; fails, and leaves it, when anything else is in it.
+void Remove(int baseFd, const std::string& name, bool withSocket) {
+  const int dir = ::openat(baseFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return;
+  if (withSocket) ::unlinkat(dir, "line", 0);
+  ::close(dir);
+  ::unlinkat(baseFd, name.c_str(), AT_REMOVEDIR);
 }
 
 }  // namespace
 
 void RemoveStaleLineDirectories(const std::string& base) {
-  std::set<std::string> held;
-  if (!HeldSockets(&held)) return;  // which are gone cannot be told: none is
   const int baseFd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (baseFd < 0) return;
   DIR* listing = ::fdopendir(::dup(baseFd));
@@ -85,9 +89,22 @@ void RemoveStaleLineDirectories(const std::string& base) {
     ::close(baseFd);
     return;
   }
-  while (const dirent* e = ::readdir(listing))
-    if (LineDirectoryName(e->d_name)) RemoveIfStale(baseFd, e->d_name, held);
+  // The directories are looked at first and the sockets in use read after: a gateway whose
+  // socket was there when its directory was looked at is in the list, however new it is.
+  std::vector<std::string> sockets, empty;
+  while (const dirent* e = ::readdir(listing)) {
+    if (!LineDirectoryName(e->d_name)) continue;
+    const Found f = Look(baseFd, e->d_name);
+    if (f == Found::Socket) sockets.push_back(e->d_name);
+    if (f == Found::EmptyLongSince) empty.push_back(e->d_name);
+  }
   ::closedir(listing);
+  std::set<std::string> held;
+  if (HeldSockets(&held)) {  // otherwise which are gone cannot be told: none is
+    for (const std::string& name : sockets)
+      if (!held.count(name)) Remove(baseFd, name, true);
+    for (const std::string& name : empty) Remove(baseFd, name, false);
+  }
   ::close(baseFd);
 }
 
