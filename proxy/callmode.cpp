@@ -14,6 +14,7 @@
 
 #include "modes.h"
 #include "phasereceipt.h"
+#include "phasestatus.h"
 #include "pollset.h"
 #include "plaintext.h"
 #include "programs.h"
@@ -25,9 +26,6 @@ namespace {
 
 constexpr std::size_t kSeenLimit = 1 << 16;  // BBS text kept for the next expect
 constexpr std::size_t kHoldLimit = 1 << 20;  // BBS text kept for a phase that has not attached yet
-// The output phase's status when it ended normally but the game's lists do not show every order
-// it gave: the phase did its work, so the script goes on, and the call ends with it.
-constexpr int kOrdersNotTaken = 2;
 // A phase told of a hang-up (its carrier dropped) ends at once; one that has not ended after
 // this long is stopped as by a Ctrl-Break, its files closed whole.
 constexpr auto kHangUpGrace = std::chrono::seconds(10);
@@ -71,7 +69,7 @@ class CallMode {
   void Next() {
     if (pc_ >= script_.size()) {
       log_.Note("The call script ran to its end.");
-      Finish(ordersNotTaken_ ? kOrdersNotTaken : kQuit);
+      Finish(ordersNotTaken_ ? NotTakenStatus : kQuit);  // the phase did its work: the call ends with it
       return;
     }
     const CallCommand& c = script_[pc_++];
@@ -387,10 +385,10 @@ class CallMode {
     if (hungUpInPhase_ && status != 0) {
       return Fail(kBbsHungUp, "the BBS hung up during the " + phase + " phase");
     }
-    if (WIFEXITED(st) && status == kOrdersNotTaken && phase == "output") {
+    if (WIFEXITED(st) && status == NotTakenStatus && phase == "output") {
       ordersNotTaken_ = true;
-      log_.Note("The output phase ended (status 2): the game did not take every order; its receipt "
-                "names them (zdhinout receipt).");
+      log_.Note("The output phase ended (status " + std::to_string(NotTakenStatus) +
+                "): the game did not take every order; its receipt names them (zdhinout receipt).");
       TellNotTaken();
     } else if (status != 0) {
       return Fail(status, "the " + phase + " phase ended with " + how);
