@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "phasestatus.h"
+
 // Follows the received bytes line by line: the first line with "(" in columns 0 to 78, and
 // the number at column 13 of the second line below it.
 class HeaderYear {
@@ -21,11 +23,6 @@ class HeaderYear {
   bool done_ = false;
   int16_t year_ = 0;
 };
-
-// The exit status of an output phase that typed nothing because its orders were planned for
-// another game year than the game's (every other status of the driver and of zdhproxy's call
-// mode means something else).
-constexpr int OtherYearStatus = 10;
 
 // When the game's year is known and differs from CurrYear, asks whether to send the orders
 // anyway; N or ESC (also the end of the keyboard's input), or nobody at the keyboard, ends the

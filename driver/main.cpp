@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "phasestatus.h"
 #include "usageerror.h"
 #include "zdhinout.h"
 
@@ -85,6 +86,9 @@ Exit status:
      phase found the game in another year than DATABASE.ZDH was planned for,
      and was told No, or nobody was there to answer; nothing was typed)
 )";
+
+// The numbers the help gives the phase's statuses.
+static_assert(NotTakenStatus == 2 && OtherYearStatus == 10);
 
 }  // namespace
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "phasestatus.h"
 #include "receiptlines.h"
 
 extern const char ReceiptSkippedText[];  // "Receipt skipped."
-constexpr int NotTakenStatus = 2;  // the phase's exit status when an order was not taken
 
 struct PhaseReceipt {
   std::vector<std::string> lines;  // what the screen and the end of RECEIPT.ZDH say

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "modeloop.h"
 #include "modes.h"
 #include "phasereceipt.h"
+#include "phasestatus.h"
 #include "pollset.h"
 #include "plaintext.h"
 #include "programs.h"
@@ -24,22 +26,17 @@ namespace zdproxy {
 namespace {
 
 constexpr std::size_t kSeenLimit = 1 << 16;  // BBS text kept for the next expect
-constexpr std::size_t kHoldLimit = 1 << 20;  // BBS text kept for a phase that has not attached yet
-// The output phase's status when it ended normally but the game's lists do not show every order
-// it gave: the phase did its work, so the script goes on, and the call ends with it.
-constexpr int kOrdersNotTaken = 2;
 // A phase told of a hang-up (its carrier dropped) ends at once; one that has not ended after
 // this long is stopped as by a Ctrl-Break, its files closed whole.
 constexpr auto kHangUpGrace = std::chrono::seconds(10);
 
 using Clock = std::chrono::steady_clock;
 
-class CallMode {
+class CallMode : public ModeLoop {
  public:
   CallMode(const std::vector<CallCommand>& script, bool unattended, BbsConnection& bbs, DriverLine& line,
            SignalPipe& signals, CallLog& log, CallPassword& password)
-      : script_(script), unattended_(unattended), bbs_(bbs), line_(line), signals_(signals), log_(log),
-        password_(password) {}
+      : ModeLoop(bbs, line, signals), script_(script), unattended_(unattended), log_(log), password_(password) {}
 
   bool PhaseBegun() const { return phaseBegun_; }
 
@@ -61,7 +58,7 @@ class CallMode {
   }
 
  private:
-  bool ChildRunning() const { return child_ > 0; }
+  bool ChildRunning() const { return child_.Running(); }
   const CallCommand& Current() const { return script_[pc_ - 1]; }
   std::string Where() const {
     return "line " + std::to_string(Current().line) + " (" + DescribeCommand(Current()) + ")";
@@ -71,7 +68,7 @@ class CallMode {
   void Next() {
     if (pc_ >= script_.size()) {
       log_.Note("The call script ran to its end.");
-      Finish(ordersNotTaken_ ? kOrdersNotTaken : kQuit);
+      Finish(ordersNotTaken_ ? NotTakenStatus : kQuit);  // the phase did its work: the call ends with it
       return;
     }
     const CallCommand& c = script_[pc_++];
@@ -159,12 +156,9 @@ class CallMode {
     Finish(status);
   }
 
-  void Step() {
+  void Step() override {
     PollSet fds;
-    std::size_t sig = fds.Add(signals_.Fd());
-    std::size_t bbs = bbs_.IsOpen() ? fds.Add(bbs_.Fd()) : PollSet::kNone;
-    std::size_t listen = fds.Add(line_.ListenFd());
-    std::size_t driver = line_.Attached() ? fds.Add(line_.DriverFd()) : PollSet::kNone;
+    const Waits w = AddWaits(fds);
     std::size_t screen = screenFd_ >= 0 ? fds.Add(screenFd_) : PollSet::kNone;
     int timeout = -1;
     auto until = [&timeout](Clock::time_point t) {
@@ -175,22 +169,18 @@ class CallMode {
     if (expecting_) until(deadline_);
     if (sleeping_) until(sleepUntil_);
     if (hungUpInPhase_ && !phaseStopped_ && ChildRunning()) until(hangUpDeadline_);
-    int ready = fds.Wait(timeout);
-    if (ready < 0) {
-      if (errno != EINTR) Finish(kStopped);
-      return;
-    }
+    if (Wait(fds, timeout) < 0) return;
     auto hit = [&fds](std::size_t i) { return fds.Ready(i); };
-    if (hit(listen) && line_.Accept()) DriverAttached();
+    if (hit(w.listen) && line_.Accept()) DriverAttached();
     if (hit(screen)) FromPhase();
-    if (hit(bbs)) FromBbs();
-    if (hit(driver)) FromDriver();
-    if (hit(sig)) Signals();
+    if (hit(w.bbs)) FromBbs();
+    if (hit(w.driver)) FromDriver();
+    if (hit(w.signals)) Signals();
     if (!done_ && expecting_ && Clock::now() >= deadline_) ExpectTimedOut();
     if (sleeping_ && Clock::now() >= sleepUntil_) sleeping_ = false;
     if (!done_ && hungUpInPhase_ && !phaseStopped_ && ChildRunning() && Clock::now() >= hangUpDeadline_) {
       log_.Note("The phase did not end after the hang-up: it is stopped.");
-      ::kill(child_, SIGHUP);
+      child_.Signal(SIGHUP);
       phaseStopped_ = true;
     }
   }
@@ -205,7 +195,7 @@ class CallMode {
         log_.Note("Stopped by a signal.");
         Finish(kStopped);
       } else if (s != SIGINT || unattended_) {  // passed on: the phase ends as after a Ctrl-Break
-        ::kill(child_, s);
+        child_.Signal(s);
         stopping_ = true;
       }  // Ctrl-C at the terminal of an attended call is the phase's own key
     }
@@ -223,8 +213,7 @@ class CallMode {
           line_.Send(data);
           Seen(data);  // what the BBS says after the phase last typed is the next expect's
         } else {
-          held_ += data;
-          if (held_.size() > kHoldLimit) held_.erase(0, held_.size() - kHoldLimit);
+          held_.Add(data);
         }
       } else {
         Shown(data);
@@ -292,9 +281,7 @@ class CallMode {
   }
 
   void BbsHungUp() {
-    if (line_.Attached()) {
-      line_.HangUp(kNoCarrier);
-    }
+    NoCarrierToDriver();
     if (ChildRunning()) {
       log_.Note("The BBS hung up.");
       hungUpInPhase_ = true;
@@ -321,13 +308,13 @@ class CallMode {
     std::string error;
     if (bbs_.IsOpen()) {
       log_.Note("Running the " + phase + " phase" + (unattended_ ? " with nobody at the keyboard." : "."));
-      child_ = StartProgram({path, phase}, env, &error, ChildStdio{in, pipeFds[1], pipeFds[1]});
+      child_.Start({path, phase}, env, &error, ChildStdio{in, pipeFds[1], pipeFds[1]});
     } else {
       error = "the BBS hung up";
     }
     if (in >= 0) ::close(in);
     ::close(pipeFds[1]);
-    if (child_ < 0) {
+    if (!child_.Running()) {
       ::close(pipeFds[0]);
       return Fail(bbs_.IsOpen() ? kNoSetup : kBbsHungUp, error);
     }
@@ -337,7 +324,7 @@ class CallMode {
   }
 
   void DriverAttached() {
-    if (!ChildRunning() || line_.PeerPid() != child_) {  // only the script's own phase has the line
+    if (!ChildRunning() || line_.PeerPid() != child_.Pid()) {  // only the script's own phase has the line
       line_.HangUp(kLineInUse);
       return;
     }
@@ -345,18 +332,15 @@ class CallMode {
       line_.HangUp(kNoCarrier);
       return;
     }
-    line_.Send(held_);
-    Seen(held_);
-    held_.clear();
+    const std::string held = held_.Take();
+    line_.Send(held);
+    Seen(held);
   }
 
   void FromDriver() {
     std::string data;
-    bool open = line_.Receive(&data);
-    if (!data.empty()) {
-      bbs_.Send(data);
-      seen_.clear();
-    }
+    bool open = DriverToBbs(&data);
+    if (!data.empty()) seen_.clear();
     if (!open) line_.Detach();
   }
 
@@ -373,7 +357,7 @@ class CallMode {
 
   void Reap() {
     int st = 0;
-    if (!ChildEnded(&child_, &st)) return;
+    if (!child_.Ended(&st)) return;
     while (screenFd_ >= 0) FromPhase();  // the rest of its screen (its end of the pipe is closed)
     log_.PhaseEnded();
     if (line_.Attached()) line_.Detach();
@@ -387,21 +371,17 @@ class CallMode {
     if (hungUpInPhase_ && status != 0) {
       return Fail(kBbsHungUp, "the BBS hung up during the " + phase + " phase");
     }
-    if (WIFEXITED(st) && status == kOrdersNotTaken && phase == "output") {
+    if (WIFEXITED(st) && status == NotTakenStatus && phase == "output") {
       ordersNotTaken_ = true;
-      log_.Note("The output phase ended (status 2): the game did not take every order; its receipt "
-                "names them (zdhinout receipt).");
+      log_.Note("The output phase ended (status " + std::to_string(NotTakenStatus) +
+                "): the game did not take every order; its receipt names them (zdhinout receipt).");
       TellNotTaken();
     } else if (status != 0) {
       return Fail(status, "the " + phase + " phase ended with " + how);
     } else {
       log_.Note("The " + phase + " phase ended (status 0).");
     }
-    if (!held_.empty()) {
-      std::string rest;
-      rest.swap(held_);
-      Shown(rest);
-    }
+    if (!held_.Empty()) Shown(held_.Take());
   }
 
   // The receipt's lines of the orders not taken, and its totals, on standard error as well as
@@ -420,15 +400,9 @@ class CallMode {
     std::fflush(stderr);
   }
 
-  void Finish(int status) {
-    status_ = status;
-    done_ = true;
-    if (ChildRunning()) {  // the call ends under it: the phase is told as by a hang-up
-      ::kill(child_, SIGHUP);
-      int st;
-      ::waitpid(child_, &st, 0);
-      child_ = -1;
-    }
+  void Finish(int status) override {
+    ModeLoop::Finish(status);
+    child_.HangUpAndWait();  // the call ends under it: the phase is told as by a hang-up
     if (screenFd_ >= 0) {
       while (screenFd_ >= 0) FromPhase();
     }
@@ -436,9 +410,6 @@ class CallMode {
 
   const std::vector<CallCommand>& script_;
   bool unattended_;
-  BbsConnection& bbs_;
-  DriverLine& line_;
-  SignalPipe& signals_;
   CallLog& log_;
   CallPassword& password_;
   EscapeStripper strip_;
@@ -447,14 +418,13 @@ class CallMode {
   bool expecting_ = false;
   Clock::time_point deadline_;
   std::string seen_;  // the BBS's text (no escape sequences) not yet taken by an expect
-  std::string held_;
-  pid_t child_ = -1;
+  HeldBytes held_{kHoldLimit, HeldBytes::WhenFull::DropOldest};  // BBS text for a phase that has not attached yet
+  ChildProgram child_;
   int screenFd_ = -1;
-  bool stopping_ = false, done_ = false;
+  bool stopping_ = false;
   bool ordersNotTaken_ = false;
   bool hungUpInPhase_ = false, phaseStopped_ = false;
   Clock::time_point hangUpDeadline_;
-  int status_ = kQuit;
   bool sleeping_ = false, phaseBegun_ = false;
   Clock::time_point sleepUntil_;
   int jumps_ = 0;

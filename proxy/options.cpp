@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "phasestatus.h"
+
 namespace zdproxy {
 
 #define ZDH_USAGE_LINES                                                                            \
@@ -74,8 +76,13 @@ const char* const kUsage =
     "  8  a call script's expect timed out\n"
     "  9  a call script's abort text came from the BBS\n"
     "  11 a call script jumped more than 100 times (a loop)\n"
-    "  a phase's own status when a call script's phase failed (10: the orders are\n"
-    "     for another year, run the input phase first)\n";
+    "  a phase's own status in call mode: 2 when the script ran to its end but an\n"
+    "     output phase's order was not taken (zdhinout receipt names it); when a\n"
+    "     phase failed, its status (10: the orders are for another year, run the\n"
+    "     input phase first)\n";
+
+// The numbers the help gives a phase's statuses.
+static_assert(NotTakenStatus == 2 && OtherYearStatus == 10);
 
 #undef ZDH_USAGE_LINES
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "modeloop.h"
 #include "modes.h"
 #include "pollset.h"
 #include "peeruser.h"
@@ -23,53 +24,40 @@ namespace zdproxy {
 
 namespace {
 
-constexpr std::size_t kHoldLimit = 1 << 20;  // BBS text kept for a client that has not shown up
-constexpr std::size_t kHeldKeysLimit = 4096;
-
 const char* const kClientInUse = "\r\nzdhproxy: another BBS client is connected already.\r\n";
 const char* const kOtherUser =
     "\r\nzdhproxy: this BBS connection is for the user who runs the gateway; no one else can connect.\r\n";
 const char* const kUnknownUser =
     "\r\nzdhproxy: the gateway cannot tell which user connected, so it lets no one in that way.\r\n";
 
-class RelayMode {
+class RelayMode : public ModeLoop {
  public:
   RelayMode(const Options& o, BbsConnection& bbs, DriverLine& line, SignalPipe& signals,
             const std::vector<int>& listenFds)
-      : options_(o), bbs_(bbs), line_(line), signals_(signals), listenFds_(listenFds),
-        ownUserOnly_(IsLoopback(o.bindAddress)) {}
+      : ModeLoop(bbs, line, signals), options_(o), listenFds_(listenFds), ownUserOnly_(IsLoopback(o.bindAddress)) {}
 
-  int Run() {
-    while (!done_) Step();
-    return status_;
-  }
+  int Run() { return Loop(); }
 
  private:
-  void Step() {
+  void Step() override {
     PollSet fds;
-    std::size_t sig = fds.Add(signals_.Fd());
-    std::size_t bbs = fds.Add(bbs_.Fd());
+    const Waits w = AddWaits(fds);
     std::vector<std::size_t> listen;
     for (int fd : listenFds_) listen.push_back(fds.Add(fd));
     std::size_t client = client_ ? fds.Add(client_->Fd()) : PollSet::kNone;
-    std::size_t lineListen = fds.Add(line_.ListenFd());
-    std::size_t driver = line_.Attached() ? fds.Add(line_.DriverFd()) : PollSet::kNone;
     refusals_.AddTo(fds.Entries());
-    if (fds.Wait(SoonerOf(refusals_.TimeoutMs(), report_.TimeoutMs())) < 0) {
-      if (errno != EINTR) Finish(kStopped);
-      return;
-    }
+    if (Wait(fds, SoonerOf(refusals_.TimeoutMs(), report_.TimeoutMs())) < 0) return;
     refusals_.Serve(fds.Entries());
     if (const std::string due = report_.Due(); !due.empty()) SayLine(due);
     auto hit = [&fds](std::size_t i) { return fds.Ready(i); };
-    if (hit(sig)) Signals();
-    if (!done_ && hit(bbs)) FromBbs();
+    if (hit(w.signals)) Signals();
+    if (!done_ && hit(w.bbs)) FromBbs();
     // A client that went away is seen before the next one is let in.
     if (!done_ && hit(client)) FromClient();
     for (std::size_t i = 0; i < listen.size(); ++i)
       if (!done_ && hit(listen[i])) ClientConnects(listenFds_[i]);
-    if (!done_ && hit(lineListen) && line_.Accept()) DriverAttached();
-    if (!done_ && hit(driver)) FromDriver();
+    if (!done_ && hit(w.listen) && line_.Accept()) DriverAttached();
+    if (!done_ && hit(w.driver)) FromDriver();
   }
 
   void Signals() {
@@ -93,14 +81,12 @@ class RelayMode {
     std::string data;
     bool open = bbs_.Receive(&data);
     if (!data.empty()) {
-      if (line_.Attached()) line_.Send(data);
+      ToDriver(data);
       ToClient(data);
-      if (!clientAnswered_) Hold(data);
+      if (!clientAnswered_) held_.Add(data);  // for a client yet to come
     }
     if (!open) {
-      if (line_.Attached()) {
-        line_.HangUp(kNoCarrier);
-      }
+      NoCarrierToDriver();
       ToClient(Notice("The BBS hung up."));
       Say("the BBS hung up.");
       Finish(kBbsHungUp);
@@ -133,7 +119,7 @@ class RelayMode {
     clientAnswered_ = false;
     Say("a BBS client connected.");
     if (line_.Attached()) ToClient(Notice(kTyping));
-    ToClient(held_);  // kept until the client answers: if it goes first, the next one gets it
+    ToClient(held_.Bytes());  // kept until the client answers: if it goes first, the next one gets it
   }
 
   // The other end has closed its side (or the connection failed) before anything was said.
@@ -162,24 +148,18 @@ class RelayMode {
     return false;
   }
 
-  // BBS text for a client yet to come, the oldest given up beyond the limit.
-  void Hold(const std::string& data) {
-    held_ += data;
-    if (held_.size() > kHoldLimit) held_.erase(0, held_.size() - kHoldLimit);
-  }
-
   void FromClient() {
     // Anything from the client, a telnet answer or a key, shows it is there and has the screen.
     char c;
     if (!clientAnswered_ && ::recv(client_->Fd(), &c, 1, MSG_PEEK | MSG_DONTWAIT) > 0) {
       clientAnswered_ = true;
-      held_.clear();
+      held_.Clear();
     }
     std::string keys;
     bool open = client_->Receive(&keys);
     if (!keys.empty()) {
       if (line_.Attached()) {
-        if (heldKeys_.size() + keys.size() <= kHeldKeysLimit) heldKeys_ += keys;
+        heldKeys_.Add(keys);
       } else {
         bbs_.Send(keys);
       }
@@ -200,13 +180,10 @@ class RelayMode {
 
   void FromDriver() {
     std::string data;
-    bool open = line_.Receive(&data);
-    if (!data.empty()) bbs_.Send(data);
-    if (!open) {
+    if (!DriverToBbs(&data)) {
       Say("the helper program let the line go.");
       ToClient(Notice("The helper is done; your keys go to the BBS again."));
-      if (!heldKeys_.empty()) bbs_.Send(heldKeys_);
-      heldKeys_.clear();
+      if (!heldKeys_.Empty()) bbs_.Send(heldKeys_.Take());
     }
   }
 
@@ -227,26 +204,17 @@ class RelayMode {
     if (const std::string now = report_.Refused("zdhproxy: " + text); !now.empty()) SayLine(now);
   }
 
-  void Finish(int status) {
-    status_ = status;
-    done_ = true;
-  }
-
   static constexpr const char* kTyping = "The helper is typing to the BBS; your keys are held until it is done.";
 
   const Options& options_;
-  BbsConnection& bbs_;
-  DriverLine& line_;
-  SignalPipe& signals_;
   std::vector<int> listenFds_;
   bool ownUserOnly_;  // listening on loopback: connections from other users are refused
   std::unique_ptr<TelnetConnection> client_;
   bool clientAnswered_ = false;  // the client has sent something since it connected
   Refusals refusals_;
   RefusalReport report_;
-  std::string held_, heldKeys_;
-  bool done_ = false;
-  int status_ = kQuit;
+  HeldBytes held_{kHoldLimit, HeldBytes::WhenFull::DropOldest};  // BBS text for a client yet to come
+  HeldBytes heldKeys_{kHeldKeysLimit, HeldBytes::WhenFull::DropNew};  // the client's keys while a driver types
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "callrecorder.h"
 #include "codepage.h"
 #include "keymap.h"
+#include "modeloop.h"
 #include "modes.h"
 #include "pollset.h"
 #include "programs.h"
@@ -22,8 +23,6 @@ namespace zdproxy {
 
 namespace {
 
-constexpr std::size_t kHoldLimit = 1 << 20;  // BBS text kept for a driver that has not attached yet
-constexpr std::size_t kHeldKeysLimit = 4096;
 constexpr int kLoneEscapeMs = 40;            // an ESC with nothing after it for so long is the ESC key
 
 void WriteOut(const std::string& bytes) {
@@ -45,10 +44,10 @@ void WriteOut(const std::string& bytes) {
   }
 }
 
-class TerminalMode {
+class TerminalMode : public ModeLoop {
  public:
   TerminalMode(const Options& o, BbsConnection& bbs, DriverLine& line, SignalPipe& signals, CallRecorder* recorder)
-      : options_(o), bbs_(bbs), line_(line), signals_(signals), screen_(dosplat::HostTerminalIsUtf8()),
+      : ModeLoop(bbs, line, signals), options_(o), screen_(dosplat::HostTerminalIsUtf8()),
         keys_(dosplat::HostTerminalIsUtf8()), recorder_(recorder) {}
 
   int Run() {
@@ -63,39 +62,33 @@ class TerminalMode {
                     " opens the helper's menu."));
     WriteOut("[zdhproxy] A helper started in another terminal reaches the line with:\r\nexport ZDH_COM2=" +
              line_.Name() + "\r\n");
-    while (!done_) Step();
+    Loop();
     if (recorder_) recorder_->End();
     terminal_.Restore();
     return status_;
   }
 
  private:
-  bool ChildRunning() const { return child_ > 0; }
+  bool ChildRunning() const { return child_.Running(); }
 
-  void Step() {
+  void Step() override {
     PollSet fds;
-    std::size_t sig = fds.Add(signals_.Fd());
-    std::size_t bbs = bbs_.IsOpen() ? fds.Add(bbs_.Fd()) : PollSet::kNone;
-    std::size_t listen = fds.Add(line_.ListenFd());
-    std::size_t driver = line_.Attached() ? fds.Add(line_.DriverFd()) : PollSet::kNone;
+    const Waits w = AddWaits(fds);
     // While a helper program runs, the keys are its own.
     std::size_t keys = !ChildRunning() && !keysClosed_ ? fds.Add(0) : PollSet::kNone;
     int timeout = keys_.Holding() ? kLoneEscapeMs : -1;
-    int ready = fds.Wait(timeout);
-    if (ready < 0) {
-      if (errno != EINTR) Finish(kStopped);
-      return;
-    }
+    int ready = Wait(fds, timeout);
+    if (ready < 0) return;
     if (ready == 0) {
       SendKeys(keys_.Flush());
       return;
     }
     auto hit = [&fds](std::size_t i) { return fds.Ready(i); };
     // A driver that connects is seen before the end of the program that started it.
-    if (hit(listen) && line_.Accept()) DriverAttached();
-    if (hit(sig)) Signals();
-    if (hit(bbs)) FromBbs();
-    if (hit(driver)) FromDriver();
+    if (hit(w.listen) && line_.Accept()) DriverAttached();
+    if (hit(w.signals)) Signals();
+    if (hit(w.bbs)) FromBbs();
+    if (hit(w.driver)) FromDriver();
     if (hit(keys) && !done_) FromKeys();
   }
 
@@ -110,7 +103,7 @@ class TerminalMode {
       } else if (!ChildRunning()) {
         Finish(kStopped);
       } else if (s == SIGTERM || s == SIGHUP) {  // passed on; the gateway ends after the program
-        ::kill(child_, s);
+        child_.Signal(s);
         stopping_ = true;
       }  // Ctrl-C and Ctrl-\ while a program runs are its own keys, not the gateway's
 
@@ -122,21 +115,18 @@ class TerminalMode {
     bool open = bbs_.Receive(&data);
     if (!data.empty()) {
       if (recorder_) recorder_->Bbs(data);
-      if (line_.Attached()) line_.Send(data);
+      ToDriver(data);
       if (!ChildRunning()) {
         WriteOut(screen_.Feed(data));
       } else if (!line_.Attached()) {
-        held_ += data;
-        if (held_.size() > kHoldLimit) held_.erase(0, held_.size() - kHoldLimit);
+        held_.Add(data);
       }
     }
     if (!open) BbsHungUp();
   }
 
   void BbsHungUp() {
-    if (line_.Attached()) {
-      line_.HangUp(kNoCarrier);
-    }
+    NoCarrierToDriver();
     hungUp_ = true;
     if (!ChildRunning()) {
       WriteOut(Notice("The BBS hung up."));
@@ -149,29 +139,25 @@ class TerminalMode {
       line_.HangUp(kNoCarrier);
       return;
     }
-    line_.Send(held_);
-    held_.clear();
-    ownDriver_ = ChildRunning() && line_.PeerPid() == child_;
+    line_.Send(held_.Take());
+    ownDriver_ = ChildRunning() && line_.PeerPid() == child_.Pid();
     if (!ownDriver_ && !ChildRunning())
       WriteOut(Notice("A helper started elsewhere has the line; your keys are held until it is done."));
   }
 
   void FromDriver() {
     std::string data;
-    bool open = line_.Receive(&data);
-    if (!data.empty()) {
-      bbs_.Send(data);
-      if (recorder_) recorder_->DriverTyped();
-    }
+    bool open = DriverToBbs(&data);
+    if (!data.empty() && recorder_) recorder_->DriverTyped();
     if (!open) DriverLeft();
   }
 
   void DriverLeft() {
     if (!ownDriver_ && !ChildRunning()) {  // a helper started elsewhere let go: the held keys follow
       WriteOut(Notice("The helper is done; your keys go to the BBS again."));
-      if (!heldKeys_.empty()) SendToBbs(heldKeys_);
+      if (!heldKeys_.Empty()) SendToBbs(heldKeys_.Bytes());
     }
-    heldKeys_.clear();
+    heldKeys_.Clear();
     ownDriver_ = false;
   }
 
@@ -206,7 +192,7 @@ class TerminalMode {
   void SendKeys(const std::string& bytes) {
     if (bytes.empty()) return;
     if (line_.Attached() && !ownDriver_) {  // a helper started elsewhere is typing
-      if (heldKeys_.size() + bytes.size() <= kHeldKeysLimit) heldKeys_ += bytes;
+      heldKeys_.Add(bytes);
       return;
     }
     SendToBbs(bytes);
@@ -259,8 +245,7 @@ class TerminalMode {
     argv.insert(argv.end(), args.begin(), args.end());
     terminal_.Restore();
     std::string error;
-    child_ = StartProgram(argv, LineEnvironment(line_.Name()), &error);
-    if (child_ < 0) {
+    if (!child_.Start(argv, LineEnvironment(line_.Name()), &error)) {
       terminal_.Raw();
       WriteOut(Notice(error));
       return;
@@ -270,7 +255,7 @@ class TerminalMode {
 
   void Reap() {
     int st = 0;
-    if (!ChildEnded(&child_, &st)) return;
+    if (!child_.Ended(&st)) return;
     if (line_.Attached() && ownDriver_) {  // it ended: its end of the line is closed too
       line_.Detach();
       DriverLeft();
@@ -288,30 +273,20 @@ class TerminalMode {
       return;
     }
     WriteOut(Notice("Back at the BBS. " + KeyName(options_.commandKey) + " opens the helper's menu."));
-    WriteOut(screen_.Feed(held_));
-    held_.clear();
-  }
-
-  void Finish(int status) {
-    status_ = status;
-    done_ = true;
+    WriteOut(screen_.Feed(held_.Take()));
   }
 
   const Options& options_;
-  BbsConnection& bbs_;
-  DriverLine& line_;
-  SignalPipe& signals_;
   PlayerTerminal terminal_;
   ScreenFilter screen_;
   KeyTranslator keys_;
   CallRecorder* recorder_;  // --record's, or null
-  pid_t child_ = -1;
+  ChildProgram child_;
   std::string childName_;
-  std::string held_;      // BBS text for the helper program that is still starting
-  std::string heldKeys_;  // the player's keys while a helper started elsewhere types
+  HeldBytes held_{kHoldLimit, HeldBytes::WhenFull::DropOldest};  // BBS text for the helper program still starting
+  HeldBytes heldKeys_{kHeldKeysLimit, HeldBytes::WhenFull::DropNew};  // the player's keys while a helper started elsewhere types
   bool ownDriver_ = false;  // the attached driver is the program started from the menu
-  bool menu_ = false, hungUp_ = false, keysClosed_ = false, stopping_ = false, done_ = false;
-  int status_ = kQuit;
+  bool menu_ = false, hungUp_ = false, keysClosed_ = false, stopping_ = false;
 };
 
 }  // namespace

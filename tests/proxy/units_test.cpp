@@ -24,6 +24,7 @@
 #include "driverline.h"
 #include "hostkey.h"
 #include "keymap.h"
+#include "modeloop.h"
 #include "options.h"
 #include "peeruser.h"
 #include "refusals.h"
@@ -655,6 +656,25 @@ std::string Drain(DriverLine& line, std::size_t want) {
     usleep(10000);
   }
   return got;
+}
+
+// The BBS's text held for a reader to come keeps its newest bytes; keys held while a driver
+// types keep the first ones, a piece that does not fit left out whole.
+TEST(HeldBytes, TextKeepsTheNewestKeysTheFirst) {
+  HeldBytes text(5, HeldBytes::WhenFull::DropOldest);
+  text.Add("abc");
+  text.Add("defg");
+  EXPECT_EQ(text.Bytes(), "cdefg");
+  EXPECT_EQ(text.Take(), "cdefg");
+  EXPECT_TRUE(text.Empty());
+
+  HeldBytes keys(5, HeldBytes::WhenFull::DropNew);
+  keys.Add("abc");
+  keys.Add("def");  // would make 6: left out
+  keys.Add("de");
+  EXPECT_EQ(keys.Take(), "abcde");
+  keys.Add("abcdef");
+  EXPECT_TRUE(keys.Empty());
 }
 
 TEST(DriverLine, APrivateDirectoryOneDriverAtATimeRemovedAtTheEnd) {
