@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "codepage.h"
+#include "sendall.h"
 
 namespace zdproxy {
 
@@ -98,19 +99,8 @@ void CallLog::Flush() {
 void CallLog::Write(const std::string& plain) {
   if (plain.empty()) return;
   lineStart_ = plain.back() == '\n';
-  const char* p = plain.data();
-  std::size_t n = plain.size();
-  while (n > 0) {
-    ssize_t w = ::write(fd_, p, n);
-    if (w > 0) {
-      p += w;
-      n -= static_cast<std::size_t>(w);
-    } else if (w < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;  // a log that cannot be written does not stop the call
-    }
-  }
+  // A log that cannot be written does not stop the call.
+  (void)WriteAllToFile(fd_, plain.data(), plain.size());
 }
 
 }  // namespace zdproxy

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "callscript.h"
+#include "sendall.h"
 
 namespace zdproxy {
 
@@ -156,19 +157,8 @@ void CallRecorder::End() {
 }
 
 void CallRecorder::Write(const std::string& text) {
-  const char* p = text.data();
-  std::size_t n = text.size();
-  while (n > 0) {
-    ssize_t w = ::write(fd_, p, n);
-    if (w > 0) {
-      p += w;
-      n -= static_cast<std::size_t>(w);
-    } else if (w < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;  // a script that cannot be written does not stop the call
-    }
-  }
+  // A script that cannot be written does not stop the call.
+  (void)WriteAllToFile(fd_, text.data(), text.size());
 }
 
 }  // namespace zdproxy

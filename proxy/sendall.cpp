@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -21,6 +22,19 @@ bool SendAll(int fd, const char* bytes, std::size_t n, int waitMs) {
       if (::poll(&p, 1, waitMs) > 0) continue;
     }
     return false;
+  }
+  return true;
+}
+
+bool WriteAllToFile(int fd, const char* bytes, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, bytes, n);
+    if (w > 0) {
+      bytes += w;
+      n -= static_cast<std::size_t>(w);
+    } else if (!(w < 0 && errno == EINTR)) {
+      return false;
+    }
   }
   return true;
 }
