@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -137,6 +139,15 @@ class FaultRelay {
       }
       if (broke_ && fault_ == Fault::HangUp) {
         Put(client, toClient);
+        // A reset throws away what the gateway has not read yet: what was passed on is given
+        // its time to be read first, so the line breaks after the text, never in it.
+        for (int waited = 0; waited < 40; ++waited) {
+          int unsent = 0;
+          if (::ioctl(client, SIOCOUTQ, &unsent) != 0 || unsent == 0) break;
+          std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        brokeAt_ = std::chrono::steady_clock::now();
         linger l{1, 0};  // a reset, not a polite close
         ::setsockopt(client, SOL_SOCKET, SO_LINGER, &l, sizeof l);
         break;
