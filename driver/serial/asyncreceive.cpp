@@ -7,6 +7,7 @@
 #include "clock.h"
 #include "codepage.h"
 #include "conio.h"
+#include "dosfile.h"
 #include "modem.h"
 #include "zdhinout.h"
 
@@ -51,7 +52,7 @@ int AsyncReceive(char* Data) {
   char c;
   if (!Async_Receive(Port - 1, &c)) return 0;
   dosplat::PutPcChar(stdout, static_cast<unsigned char>(c));
-  if (FileOutOn && File) std::fputc(static_cast<unsigned char>(c), File);
+  if (FileOutOn && File) dosputc(static_cast<unsigned char>(c), File);
   if (c == 27) {
     ShowEscapeSequence();
     return 0;

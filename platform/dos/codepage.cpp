@@ -85,13 +85,15 @@ bool HostTerminalIsUtf8() {
   return strncasecmp(dot + 1, "utf-8", 5) == 0 || strncasecmp(dot + 1, "utf8", 4) == 0;
 }
 
+// Into the stream's buffer without taking its lock: the screen and the files it is given are
+// written by the program's own thread alone.
 void PutPcChar(std::FILE* out, unsigned char c) {
   static const bool utf8 = HostTerminalIsUtf8();
   if (utf8 && c >= 0x80) {
     std::string_view t = Cp437ToUtf8(c);
-    std::fwrite(t.data(), 1, t.size(), out);
+    fwrite_unlocked(t.data(), 1, t.size(), out);
   } else {
-    std::fputc(c, out);
+    putc_unlocked(c, out);
   }
 }
 

@@ -69,8 +69,9 @@ void textbackground(int color) {
   Attr();
 }
 
+// The screen is written by the program's own thread alone: no lock is taken for a character.
 int putch(int c) {
-  std::fputc(c, stdout);
+  putc_unlocked(c, stdout);
   Track(static_cast<unsigned char>(c));
   return c;
 }

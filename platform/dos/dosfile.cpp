@@ -29,12 +29,20 @@ ssize_t TextRead(void* cookie, char* buf, size_t size) {
   return static_cast<ssize_t>(n);
 }
 
+// A buffer's worth at a time, each line feed with its CR before it.
 ssize_t TextWrite(void* cookie, const char* buf, size_t size) {
   auto* t = static_cast<TextFile*>(cookie);
+  char out[1024];
+  size_t n = 0;
   for (size_t i = 0; i < size; ++i) {
-    if (buf[i] == '\n' && std::fputc('\r', t->raw) == EOF) return -1;
-    if (std::fputc(static_cast<unsigned char>(buf[i]), t->raw) == EOF) return -1;
+    if (n + 2 > sizeof out) {
+      if (std::fwrite(out, 1, n, t->raw) != n) return -1;
+      n = 0;
+    }
+    if (buf[i] == '\n') out[n++] = '\r';
+    out[n++] = buf[i];
   }
+  if (n > 0 && std::fwrite(out, 1, n, t->raw) != n) return -1;
   return static_cast<ssize_t>(size);
 }
 
@@ -76,3 +84,5 @@ std::FILE* dosfopen(const char* name, const char* mode) {
 int (*CommitHandle)(int handle) = ::fsync;
 
 int _commit(int handle) { return CommitHandle(handle) == 0 ? 0 : -1; }
+
+int dosputc(int c, std::FILE* file) { return putc_unlocked(c, file); }

@@ -8,6 +8,10 @@
 
 std::FILE* dosfopen(const char* name, const char* mode);
 
+// DOS's putc: a byte into the file's buffer, as the macro put it there. For a file that only
+// the calling thread writes.
+int dosputc(int c, std::FILE* file);
+
 // DOS's commit of an open file (int 21h, function 68h): what was written through `handle` goes
 // to the disk before the call returns. 0 on success, -1 on failure.
 int _commit(int handle);
