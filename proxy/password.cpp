@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "programs.h"
+#include "sendall.h"
 
 namespace zdproxy {
 
@@ -23,18 +24,9 @@ namespace {
 constexpr std::size_t kPage = 4096;
 char g_none[1] = {0};
 
-void WriteAll(int fd, const std::string& text) {
-  for (std::size_t done = 0; done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 // On the terminal, or on standard error when the terminal was opened for reading only.
 void Show(int fd, const std::string& text) {
-  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) WriteAll(2, text);
+  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) (void)WriteAllToFile(2, text.data(), text.size());
 }
 
 // One byte from `fd`, through interruptions; false at the end or on an error.
