@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "dosfile.h"
-#include "issueorders.h"
+#include "fleetrecord.h"
 #include "zdhinout.h"
 
 void WriteFleetRecord(int16_t n) {

@@ -6,17 +6,13 @@
 #include "clock.h"
 #include "conio.h"
 #include "gamelists.h"
+#include "orderwalk.h"
+#include "phasescreens.h"
 #include "dosfile.h"
 #include "modem.h"
 #include "prompts.h"
 #include "yearorders.h"
 #include "zdhinout.h"
-
-int Segment = 0;
-
-void WriteFile(const char* text) {
-  if (File) std::fputs(text, File);
-}
 
 namespace {
 
@@ -101,9 +97,8 @@ void Interrogate() {
   SendString(LookFor("PLANET COMMAND", "non-stop") ? "q\r" : "ns\r;q\r");
 
   WaitForY("MAIN COMMAND");
-  GameLists lists(false);
-  lists.Starbases();
-  lists.Fleets();
+  Converse(StarbaseList(0).Exchanges(), EscapeMeans::EndsInput);
+  Converse(FleetList(0).Exchanges(), EscapeMeans::EndsInput);
 
   CloseCapture();
 

@@ -20,9 +20,6 @@ AnswerStream Stream;
 bool SaveWarned = false;
 bool Unsaved = false;  // a load, unload or detach, or its answer, is not in GIVEN.ZDH yet
 
-bool OnceOnly(GivenOrder::Kind kind) {
-  return kind == GivenOrder::Load || kind == GivenOrder::Unload || kind == GivenOrder::Detach;
-}
 
 void TakeAnswers() {
   for (const auto& [order, answer] : Stream.Take()) {
@@ -30,7 +27,7 @@ void TakeAnswers() {
     GivenOrder& o = OrdersGiven[static_cast<std::size_t>(order)];
     if (o.answer == answer) continue;
     o.answer = answer;
-    Unsaved |= OnceOnly(o.kind);
+    Unsaved |= GivenOnce(o.kind);
   }
 }
 
@@ -74,9 +71,15 @@ void StartOrdersGiven() {
   FleetsAtStart.assign(Fleets, Fleets + FleetSlots);
 }
 
+std::vector<OrderKind> KindsGiven() {
+  std::vector<OrderKind> kinds;
+  for (const GivenOrder& o : OrdersGiven) kinds.push_back(o.kind);
+  return kinds;
+}
+
 void NoteOrder(const GivenOrder& order) {
   // Loads, unloads and detaches are given once in a year; every other order again in a rerun.
-  const bool once = !OnceOnly(order.kind);
+  const bool once = !GivenOnce(order.kind);
   Unsaved |= !once;
   std::size_t at = OrdersGiven.size();
   if (once) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "orderkind.h"
 #include "zdcomm.h"
 
 struct GivenOrder {
-  enum Kind { Tax, Builds, Load, Unload, Detach, Mission, Roe, Speed, Starbase };
-  Kind kind;
+  OrderKind kind;         // a world's build queue is kept as its Clear
   std::string words;      // in the preview's words: "Fleet 2: unload 3 troop transports"
   int record = 0;         // the fleet record (of a detach: the new fleet's), or the starbase
   int source = 0;         // a detach: the record of the fleet it came from
@@ -29,6 +29,8 @@ extern std::vector<FLEETS> FleetsAtStart;
 // fleets as the first of them found them; in a year's first run nothing, the fleets as they
 // are now.
 void StartOrdersGiven();
+// The kinds of the orders earlier runs of the year gave (after StartOrdersGiven).
+std::vector<OrderKind> KindsGiven();
 // Adds an order. An order given again to the same fleet, world or starbase (a mission given
 // once more after the game's summary; in a rerun every order but loads, unloads and detaches)
 // takes the place of the earlier one. The game's

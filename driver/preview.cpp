@@ -5,6 +5,7 @@
 
 #include "orderplan.h"
 #include "previewtext.h"
+#include "yearorders.h"
 #include "zdhinout.h"
 
 void PreviewOrders(bool json) {
@@ -15,7 +16,12 @@ void PreviewOrders(bool json) {
     LoadCFGData();
   }
   LoadBase();
-  const OrderPlan plan = PlanOrders();
+  // The kinds of the orders an earlier run of this year gave: the read-back counts them.
+  std::vector<OrderKind> given;
+  OrdersOfYear year;
+  if (ReadOrdersOfYear(year) && year.year == CurrYear && !year.start.empty())
+    for (const GivenOrder& o : year.orders) given.push_back(o.kind);
+  const OrderPlan plan = PlanOrders(given);
   if (json) {
     std::fputs(PreviewJson(plan).c_str(), stdout);
     return;

@@ -22,10 +22,6 @@ int ScanIndex = 0;
 
 const char List1[][20] = {"undeleted reports", "undeleted messages", "You have a world",
                           "Press Return", "MAIN COMMAND", ""};
-const char List2[][20] = {"wish to merge", "ROE", "speed for this", "this year", ""};
-const char List3[][20] = {"Creating the", "speed for this fle", "Perform this Detach", ""};
-const char List4[][20] = {"to rendezvous", "Destination is", "will accomplish", ""};
-const char List5[][20] = {"Press Return", "STARBASE COMMAND", "non-stop", ""};
 
 namespace {
 

@@ -12,10 +12,6 @@ extern const char ScanString[11];  // "MAIN MENU:"
 extern int ScanIndex;
 
 extern const char List1[][20];   // start of both phases
-extern const char List2[][20];   // after a fleet's new mission
-extern const char List3[][20];   // after a detach
-extern const char List4[][20];   // after a rendezvous mission
-extern const char List5[][20];   // the starbase listing of the capture
 
 int WaitFor(const char* text);             // 1 arrived, 0 ESC
 // The same wait; every byte received on the way is also handed to `seen`.

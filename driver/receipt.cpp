@@ -7,9 +7,8 @@
 #include "builder/capture.h"
 #include "conio.h"
 #include "dosfile.h"
-#include "gamelists.h"
 #include "keepreceipt.h"
-#include "orderkeys.h"
+#include "orderwalk.h"
 #include "ordersgiven.h"
 #include "readerfault.h"
 #include "receiptjudge.h"
@@ -70,18 +69,6 @@ class KeptTables {
   STATUSLINES status_[MaxStatusLines + 1];
   char heading_[sizeof StarbaseHeading1];
 };
-
-bool TaxOrderGiven() {
-  for (const GivenOrder& o : OrdersGiven)
-    if (o.kind == GivenOrder::Tax) return true;
-  return false;
-}
-
-bool AnyListed() {
-  for (const GivenOrder& o : OrdersGiven)
-    if (o.kind != GivenOrder::Builds) return true;
-  return false;
-}
 
 // Whether the recorded text holds each list whole, from its first line to the line that ends
 // it, so that the section readers find everything they look for.
@@ -155,9 +142,9 @@ void EndReceiptFile(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-PhaseReceipt TakeReceipt() {
+PhaseReceipt TakeReceipt(const Step* readBack) {
   PhaseReceipt receipt;
-  if (!AnyListed()) {
+  if (!readBack) {
     OrdersDone("");
     AnswersDone();
     // Nothing the game's lists can show: no reading back.
@@ -170,9 +157,9 @@ PhaseReceipt TakeReceipt() {
     KeepReceiptOfYear();
     return receipt;
   }
-  const bool status = TaxOrderGiven();
+  const bool status = readBack->value == 1;
   // The read-back's first keys end the last order's answer.
-  OrdersDone(status ? StatusReportKeys : StarbaseMenuKeys);
+  OrdersDone(UsualKeys({readBack->dialogue.front()}));
   File = dosfopen(ReceiptFile, "wt");
   if (!File) {
     AnswersDone();
@@ -181,16 +168,13 @@ PhaseReceipt TakeReceipt() {
   }
   cputs("\r\n\nReading the game's lists back for the receipt (ESC skips it).\r\n");
   FileOutOn = 1;
-  GameLists lists(true);
-  if (status) lists.StatusReport();
-  lists.Starbases();
-  lists.Fleets();
+  const bool whole = Converse(readBack->dialogue, EscapeMeans::EndsReading);
   FileOutOn = 0;
   std::fclose(File);
   File = nullptr;
   AnswersDone();
 
-  if (lists.Escaped()) {
+  if (!whole) {
     receipt.lines = {ReceiptSkippedText};
   } else if (!ListsWhole(status)) {
     receipt.lines = {"Receipt skipped: the game's lists did not come whole."};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue.h"
 #include "phasestatus.h"
 #include "receiptlines.h"
 
@@ -17,9 +18,10 @@ struct PhaseReceipt {
 };
 
 // At the main command prompt after the starbase orders, with DATABASE.ZDH closed: reads the
-// lists back (ESC skips that) and judges the orders of OrdersGiven. Back at the main command
-// prompt, or wherever the player's ESC left the game.
-PhaseReceipt TakeReceipt();
+// lists back with the plan's step `readBack` (ESC skips that; nullptr: no order of the year is
+// one the lists show) and judges the orders of OrdersGiven. Back at the main command prompt,
+// or wherever the player's ESC left the game.
+PhaseReceipt TakeReceipt(const Step* readBack);
 // The receipt on the screen, before the end screen.
 void ShowReceipt(const PhaseReceipt& receipt);
 // zdhinout receipt: the last receipt's lines on standard output; the exit status.

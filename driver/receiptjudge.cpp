@@ -127,14 +127,17 @@ class Judge {
     const GivenOrder& o = given_[i];
     std::string& why = reason_[i];
     shows_.clear();
+    if (!ListsShow(o.kind)) {  // a world's build queue
+      judged_[i] = false;
+      return;
+    }
     switch (o.kind) {
-      case GivenOrder::Builds: judged_[i] = false; break;
-      case GivenOrder::Tax:
+      case OrderKind::Tax:
         if (game_.taxRate < 0) why = "the game's status report shows no tax rate";
         else shows_ = "the game's status report shows tax rate " + std::to_string(game_.taxRate);
         if (game_.taxRate >= 0 && game_.taxRate != o.value) why = shows_;
         break;
-      case GivenOrder::Starbase: {
+      case OrderKind::Starbase: {
         const bool there = o.record >= 1 && o.record < static_cast<int>(game_.starbases.size()) &&
                            game_.starbases[o.record].XCord != 0;
         if (!there) {
@@ -151,7 +154,7 @@ class Judge {
         if (!done) why = shows_;
         break;
       }
-      case GivenOrder::Mission: {
+      case OrderKind::Mission: {
         const int number = Number(o.record);
         const FLEETS* shown = Listed(number);
         if (o.merged) {
@@ -168,11 +171,11 @@ class Judge {
         }
         break;
       }
-      case GivenOrder::Roe:
-      case GivenOrder::Speed: {
+      case OrderKind::Roe:
+      case OrderKind::Speed: {
         const int number = Number(o.record);
         const FLEETS* shown = Listed(number);
-        const bool roe = o.kind == GivenOrder::Roe;
+        const bool roe = o.kind == OrderKind::Roe;
         if (!shown) {
           why = NoFleet(number);
           break;
@@ -182,7 +185,7 @@ class Judge {
         if ((roe ? shown->ROE : shown->Speed) != o.value) why = shows_;
         break;
       }
-      case GivenOrder::Detach: {
+      case OrderKind::Detach: {
         const int number = Number(o.record);
         const FLEETS* shown = Listed(number);
         if (number == 0) {
@@ -201,8 +204,9 @@ class Judge {
         if (shown && !SameUnits(shown->Units, o.fleet.Units)) why = shows_;
         break;
       }
-      case GivenOrder::Load:
-      case GivenOrder::Unload: break;  // by fleet, once every fleet's other orders are judged
+      case OrderKind::Load:
+      case OrderKind::Unload: break;  // by fleet, once every fleet's other orders are judged
+      default: break;
     }
   }
 
@@ -212,7 +216,7 @@ class Judge {
     full += start_[record].Units[FullTT];
     empty += start_[record].Units[EmptyTT];
     for (const GivenOrder& o : given_) {
-      if (o.kind != GivenOrder::Detach || o.source != record) continue;
+      if (o.kind != OrderKind::Detach || o.source != record) continue;
       const FLEETS* made = Listed(Number(o.record));
       full += o.fleet.Units[FullTT] - (made ? made->Units[FullTT] : 0);
       empty += o.fleet.Units[EmptyTT] - (made ? made->Units[EmptyTT] : 0);
@@ -225,7 +229,7 @@ class Judge {
     std::map<int, std::vector<std::size_t>> byFleet;
     for (std::size_t i = 0; i < given_.size(); ++i) {
       const GivenOrder& o = given_[i];
-      if (o.kind != GivenOrder::Load && o.kind != GivenOrder::Unload) continue;
+      if (o.kind != OrderKind::Load && o.kind != OrderKind::Unload) continue;
       auto into = mergedInto_.find(o.record);
       byFleet[into == mergedInto_.end() ? o.record : into->second].push_back(i);
     }
@@ -253,7 +257,7 @@ class Judge {
         for (std::size_t b = 0; b < k; ++b) {
           if (!(set & (1u << b))) continue;
           const GivenOrder& o = given_[orders[b]];
-          const long moved = o.kind == GivenOrder::Load ? o.value : -o.value;
+          const long moved = o.kind == OrderKind::Load ? o.value : -o.value;
           f += moved;
           e -= moved;
           ++count;

@@ -37,6 +37,18 @@ bool ReadFleet(std::istream& in, FLEETS& f) {
   return true;
 }
 
+// The kinds as the file numbers them; a world's build queue is kept as its clearing.
+constexpr OrderKind KindCodes[] = {OrderKind::Tax,    OrderKind::Clear,   OrderKind::Load,
+                                   OrderKind::Unload, OrderKind::Detach,  OrderKind::Mission,
+                                   OrderKind::Roe,    OrderKind::Speed,   OrderKind::Starbase};
+constexpr int KindCount = static_cast<int>(sizeof KindCodes / sizeof KindCodes[0]);
+
+int CodeOf(OrderKind kind) {
+  for (int i = 0; i < KindCount; ++i)
+    if (KindCodes[i] == kind) return i;
+  return -1;
+}
+
 // A text of one line: line breaks never get into it.
 std::string OneLine(const std::string& s) {
   std::string out = s;
@@ -90,12 +102,12 @@ bool ReadOrdersOfYear(OrdersOfYear& year, const char* name) {
       // destination; the next two lines hold its words and the game's answer.
       std::istringstream in(rest);
       int kind = 0, merged = 0;
-      GivenOrder o{GivenOrder::Tax, ""};
-      if (!(in >> kind >> o.record >> o.source >> o.value >> merged) || kind < GivenOrder::Tax ||
-          kind > GivenOrder::Starbase || !ReadFleet(in, o.fleet) ||
+      GivenOrder o{OrderKind::Tax, ""};
+      if (!(in >> kind >> o.record >> o.source >> o.value >> merged) || kind < 0 ||
+          kind >= KindCount || !ReadFleet(in, o.fleet) ||
           !(in >> o.base.Mission >> o.base.XDest >> o.base.YDest))
         return false;
-      o.kind = static_cast<GivenOrder::Kind>(kind);
+      o.kind = KindCodes[kind];
       o.merged = merged != 0;
       if (i + 3 >= lines.size() || !After(lines[i + 1], "words", o.words) ||
           !After(lines[i + 2], "answer", o.answer))
@@ -115,7 +127,8 @@ bool SaveOrdersOfYear(const OrdersOfYear& year, const char* name) {
   std::string text = std::string(Heading) + " " + std::to_string(year.year) + "\r\n";
   for (const FLEETS& f : year.start) text += "start " + FleetText(f) + "\r\n";
   for (const GivenOrder& o : year.orders) {
-    text += "order " + std::to_string(o.kind) + " " + std::to_string(o.record) + " " +
+    if (CodeOf(o.kind) < 0) continue;  // no order the receipt keeps
+    text += "order " + std::to_string(CodeOf(o.kind)) + " " + std::to_string(o.record) + " " +
             std::to_string(o.source) + " " + std::to_string(o.value) + " " +
             std::to_string(o.merged ? 1 : 0) + " " + FleetText(o.fleet) + " " +
             std::to_string(o.base.Mission) + " " + std::to_string(o.base.XDest) + " " +

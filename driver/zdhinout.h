@@ -20,13 +20,10 @@ int DriverMain(int argc, char** argv);  // the program; returns its exit status
 void Prompt();
 void GetBaudRate();
 void GetInputLine(int MaxChar);
-void InitialMessage();
-void ExitMsg();
 
 // ---- phases ---------------------------------------------------------------------------------
 void Interrogate();   // input phase: capture, build, announcement, leave
 void BuildBase();     // capture file -> records; REPORT.ZDH, CONFIG.ZDH, DATABASE.ZDH together
-void IssueOrders();   // output phase
 // The output phase's orders and keystrokes shown, nothing sent: as text, or as JSON.
 void PreviewOrders(bool json);
 

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "orderkeys.h"
 
@@ -51,6 +52,15 @@ std::string Format(const char* format, ...) {
 
 bool IsRecord(int n) { return n >= 1 && n < FleetSlots; }
 
+// Keys that begin with `head` and name the fleet: the number of its record when typed, or the
+// number it has for a fleet that is no record of the table.
+Keys NamingFleet(const char* head, const FLEETS& fleet) {
+  Keys keys(head);
+  const auto at = &fleet - Fleets;
+  if (at >= 1 && at < FleetSlots) return keys.Number(static_cast<int>(at));
+  return keys.Add(std::to_string(fleet.ZDFleet));
+}
+
 }  // namespace
 
 std::string ValueKeys(int value) { return Format("%d\r", value); }
@@ -76,12 +86,12 @@ std::string BuildQueueKeys(const PLANETS& planet) {
   return keys + "\r;0\r;q\r";
 }
 
-std::string LoadKeys(const FLEETS& fleet) {
-  return Format("l;%d;%d;\r;\r", fleet.ZDFleet, fleet.LoadTT);
+Keys LoadKeys(const FLEETS& fleet) {
+  return NamingFleet("l;", fleet).Add(Format(";%d;\r;\r", fleet.LoadTT));
 }
 
-std::string UnloadKeys(const FLEETS& fleet) {
-  return Format("u;%d;%d;\r;\r", fleet.ZDFleet, fleet.UnloadTT);
+Keys UnloadKeys(const FLEETS& fleet) {
+  return NamingFleet("u;", fleet).Add(Format(";%d;\r;\r", fleet.UnloadTT));
 }
 
 int FirstDetached(int n) {
@@ -89,9 +99,9 @@ int FirstDetached(int n) {
   return IsRecord(m) ? m : 0;
 }
 
-std::string DetachKeys(int n, int m) {
+Keys DetachKeys(int n, int m) {
   const FLEETS& source = Fleets[n];
-  std::string keys = Format("d;%d;", source.ZDFleet);
+  Keys keys = NamingFleet("d;", source).Add(";");
   for (int u : DetachOrder) {
     // The game asks for a kind when the fleet still holds some of it: what stays behind, or
     // what this detach and the later ones of the chain take.
@@ -99,7 +109,7 @@ std::string DetachKeys(int n, int m) {
     int steps = 0;
     for (int c = m; IsRecord(c) && steps < FleetSlots; c = Fleets[c].Created, ++steps)
       count += Fleets[c].Units[u];
-    if (source.Units[u] != 0 || count != 0) keys += Format("%d;", Fleets[m].Units[u]);
+    if (source.Units[u] != 0 || count != 0) keys.Add(Format("%d;", Fleets[m].Units[u]));
   }
   return keys;
 }
@@ -112,7 +122,7 @@ void UnlinkDetached(int n, int m) {
 MissionOrder MissionKeys(int n) {
   const FLEETS& fleet = Fleets[n];
   MissionOrder order;
-  order.keys = Format("o;%d;%d;", fleet.ZDFleet, fleet.Mission);
+  order.keys = NamingFleet("o;", fleet).Add(Format(";%d;", fleet.Mission));
   switch (fleet.Mission) {
     case 0:
       order.text = "No standing";
@@ -122,32 +132,32 @@ MissionOrder MissionKeys(int n) {
       break;
     case 4:  // guard a starbase
       order.text = Format("Starbase %d", fleet.JoinTo);
-      order.keys += Format("%d;", fleet.JoinTo);
+      order.keys.Add(Format("%d;", fleet.JoinTo));
       break;
     case 13: {  // join a fleet; in the same place the two merge at once
       order.text = Format("Join %d", fleet.JoinTo);
-      order.keys += Format("%d;", fleet.JoinTo);
+      order.keys.Add(Format("%d;", fleet.JoinTo));
       int j = fleet.JoinTo;
       if (j >= 0 && j < FleetSlots && fleet.XCord == Fleets[j].XCord &&
           fleet.YCord == Fleets[j].YCord && fleet.Solar == Fleets[j].Solar) {
-        order.keys += "\r Y\r ";
+        order.keys.Add("\r Y\r ");
         order.merged = true;
       }
       break;
     }
     default:
       order.text = Format("(%d,%d)", fleet.XDest, fleet.YDest);
-      order.keys += Format("%d;%d;", fleet.XDest, fleet.YDest);
-      if (fleet.Mission == 1) order.keys += "Y ";
+      order.keys.Add(Format("%d;%d;", fleet.XDest, fleet.YDest));
+      if (fleet.Mission == 1) order.keys.Add("Y ");
       break;
   }
-  order.keys += "\r";
+  order.keys.Add("\r");
   return order;
 }
 
-std::string RoeKeys(const FLEETS& fleet) { return Format("c;r;%d\r", fleet.ZDFleet); }
+Keys RoeKeys(const FLEETS& fleet) { return NamingFleet("c;r;", fleet).Add("\r"); }
 
-std::string SpeedKeys(const FLEETS& fleet) { return Format("c;s;%d\r", fleet.ZDFleet); }
+Keys SpeedKeys(const FLEETS& fleet) { return NamingFleet("c;s;", fleet).Add("\r"); }
 
 int SpeedSent(FLEETS& fleet, bool maxRead, int max) {
   if (fleet.Speed == 0) fleet.Speed = 1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogue.h"
 #include "zdcomm.h"
 
 // ---- tables ---------------------------------------------------------------------------------
@@ -48,21 +49,22 @@ std::string TaxKeys(int rate);                        // "p;t;%d;q\r"
 std::string CoordinateKeys(const PLANETS& planet);    // "%d;%d;"
 bool HasBuilds(const PLANETS& planet);
 std::string BuildQueueKeys(const PLANETS& planet);    // "s;" the pairs "\r;0\r;q\r"
-std::string LoadKeys(const FLEETS& fleet);            // "l;%d;%d;\r;\r"
-std::string UnloadKeys(const FLEETS& fleet);          // "u;%d;%d;\r;\r"
+// The keys that name a fleet hold its number as the record has it when they are typed.
+Keys LoadKeys(const FLEETS& fleet);                   // "l;%d;%d;\r;\r"
+Keys UnloadKeys(const FLEETS& fleet);                 // "u;%d;%d;\r;\r"
 // "d;%d;" and one "%d;" for each unit kind the game asks for, when record m (the first fleet
 // of the chain) is detached from record n.
-std::string DetachKeys(int n, int m);
+Keys DetachKeys(int n, int m);
 // The mission order of record n up to and including its "\r", the text the game's summary
 // must show for it, and whether the fleet merges at once with the fleet it joins.
 struct MissionOrder {
-  std::string keys;
+  Keys keys;
   std::string text;
   bool merged = false;
 };
 MissionOrder MissionKeys(int n);
-std::string RoeKeys(const FLEETS& fleet);             // "c;r;%d\r"
-std::string SpeedKeys(const FLEETS& fleet);           // "c;s;%d\r"
+Keys RoeKeys(const FLEETS& fleet);                    // "c;r;%d\r"
+Keys SpeedKeys(const FLEETS& fleet);                  // "c;s;%d\r"
 // The speed answered after "[": the fleet's speed (at least 1) limited by the game's maximum;
 // when the maximum could not be read, the fleet's own speed.
 int SpeedSent(FLEETS& fleet, bool maxRead, int max);

@@ -1,6 +1,7 @@
 #include "previewtext.h"
 
 #include <cstdio>
+#include <map>
 
 #include "keystrokes.h"
 
@@ -32,6 +33,57 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
+// The steps' new fleets: the record of each and the step that detached it.
+using NewFleets = std::map<int, std::size_t>;
+
+std::string Parts(const std::vector<Exchange>& dialogue, const NewFleets& made);
+
+std::string KeysParts(const Keys& keys, const NewFleets& made) {
+  std::string out;
+  for (const Keys::Part& p : keys.Parts()) {
+    if (!out.empty()) out += ", ";
+    auto it = p.record ? made.find(p.record) : made.end();
+    if (it != made.end())
+      out += "{\"number\": " + std::to_string(it->second) + ", \"expected\": \"" +
+             std::to_string(p.expected) + "\"}";
+    else
+      out += Quoted(ReceivedKeys(p.record ? std::to_string(p.expected) : p.text));
+  }
+  return out;
+}
+
+std::string Parts(const std::vector<Exchange>& dialogue, const NewFleets& made) {
+  std::string out;
+  auto add = [&out](const std::string& part) {
+    if (part.empty()) return;
+    if (!out.empty()) out += ", ";
+    out += part;
+  };
+  for (const Exchange& e : dialogue) {
+    switch (e.kind) {
+      case Exchange::Send: add(KeysParts(e.keys, made)); break;
+      case Exchange::Await:
+      case Exchange::Header: add(Parts(e.then, made)); break;
+      case Exchange::Speed: add("{\"speed\": " + std::to_string(e.speed) + "}"); break;
+      case Exchange::Ask: {
+        std::string q = "{\"question\": " + Quoted(e.asks) + ", \"answers\": [";
+        for (std::size_t a = 0; a < e.answers.size(); ++a) {
+          const Answer& answer = e.answers[a];
+          q += std::string(a ? ", " : "") + "{\"when\": " + Quoted(answer.when) + ", \"then\": [" +
+               Parts(answer.then, made) + "], \"again\": " + (answer.again ? "true" : "false") + "}";
+        }
+        q += "], \"usual\": [";
+        for (std::size_t u = 0; u < e.usual.size(); ++u) q += (u ? ", " : "") + std::to_string(e.usual[u]);
+        q += "], \"most\": " + std::to_string(e.most) + "}";
+        add(q);
+        break;
+      }
+      default: break;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string DurationText(long ms) {
@@ -48,7 +100,7 @@ std::string DurationText(long ms) {
 std::vector<std::string> PreviewLines(const OrderPlan& plan) {
   if (plan.orders == 0) return {NoOrdersText};
   std::vector<std::string> lines;
-  for (const PlannedOrder& s : plan.steps) {
+  for (const Step& s : plan.steps) {
     lines.push_back(s.order ? s.words : "(" + s.words + ")");
     if (!s.keys.empty()) lines.push_back("    " + ShownKeys(s.keys));
     if (!s.unforeseen.empty()) lines.push_back("    (" + s.unforeseen + ")");
@@ -62,21 +114,19 @@ std::vector<std::string> PreviewLines(const OrderPlan& plan) {
 }
 
 std::string PreviewJson(const OrderPlan& plan) {
+  NewFleets made;
+  for (std::size_t i = 0; i < plan.steps.size(); ++i)
+    if (plan.steps[i].kind == OrderKind::Detach) made[plan.steps[i].made] = i;
   std::string out = "{\"orders\": [";
   bool first = true;
-  for (const PlannedOrder& s : plan.steps) {
+  for (const Step& s : plan.steps) {
     out += first ? "\n" : ",\n";
     first = false;
-    out += "  {\"kind\": " + Quoted(s.kind) + ", \"subject\": " + Quoted(s.subject) +
+    out += "  {\"kind\": " + Quoted(KindName(s.kind)) + ", \"subject\": " + Quoted(s.subject) +
            ", \"words\": " + Quoted(s.words) + ", \"keys\": " + Quoted(ReceivedKeys(s.keys)) +
            ", \"order\": " + (s.order ? "true" : "false");
-    if (!s.unforeseen.empty()) {
-      out += ", \"unforeseen\": " + Quoted(s.unforeseen) + ", \"variants\": [";
-      for (std::size_t v = 0; v < s.variants.size(); ++v)
-        out += (v ? ", " : "") + Quoted(ReceivedKeys(s.variants[v]));
-      out += "]";
-    }
-    out += "}";
+    if (!s.unforeseen.empty()) out += ", \"unforeseen\": " + Quoted(s.unforeseen);
+    out += ", \"dialogue\": [" + Parts(s.dialogue, made) + "]}";
   }
   out += "\n], \"orderCount\": " + std::to_string(plan.orders) +
          ", \"keystrokes\": " + std::to_string(plan.keystrokes) +

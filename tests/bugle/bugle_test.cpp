@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bugle.h"
+#include "phasescreens.h"
 #include "speaker_fixture.h"
 #include "zdhinout.h"
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "dosfile.h"
-#include "issueorders.h"
+#include "fleetrecord.h"
+#include "zdhinout.h"
 #include "scratch.h"
 #include "zdhinout.h"
 

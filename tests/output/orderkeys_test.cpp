@@ -4,7 +4,7 @@
 #include <string>
 
 #include "errorexit_throws.h"
-#include "issueorders.h"
+#include "orderkeys.h"
 
 
 namespace {

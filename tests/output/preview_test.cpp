@@ -152,7 +152,7 @@ TEST(Preview, SaysKeystrokeForKeystrokeWhatTheGameReceivesFromThePhase) {
 
     // The lines a player reads: the same keys, and the count of every byte the game received.
     std::string shown;
-    for (const PlannedOrder& s : plan.steps) shown += ShownKeys(s.keys);
+    for (const Step& s : plan.steps) shown += ShownKeys(s.keys);
     std::string received;
     for (char c : run.received) received += c == '\r' ? std::string("<CR>") : std::string(1, c);
     EXPECT_EQ(shown, received);
@@ -166,8 +166,8 @@ TEST(Preview, SaysKeystrokeForKeystrokeWhatTheGameReceivesFromThePhase) {
         << text.out;
     // The JSON document names each step as the lines do.
     std::string named;
-    for (const PlannedOrder& s : plan.steps)
-      named += s.kind + "|" + s.subject + "|" + s.words + "|" + (s.order ? "1" : "0") + "\n";
+    for (const Step& s : plan.steps)
+      named += std::string(KindName(s.kind)) + "|" + s.subject + "|" + s.words + "|" + (s.order ? "1" : "0") + "\n";
     EXPECT_EQ(JsonSteps(json.out), named);
   }
 }
@@ -305,13 +305,13 @@ TEST(Preview, LeavesTheRecordsAsTheyWere) {
   EXPECT_EQ(PlanOrders().steps.size(), plan.steps.size());
 
   int made = 0, detaches = 0;
-  for (const PlannedOrder& s : plan.steps) {
+  for (const Step& s : plan.steps) {
     if (s.words.find("detach of fleet 9 made in an earlier run") != std::string::npos) {
       ++made;
       EXPECT_FALSE(s.order);
       EXPECT_EQ(s.keys, "\r");
     }
-    if (s.kind == "detach") ++detaches;
+    if (s.kind == OrderKind::Detach) ++detaches;
   }
   EXPECT_EQ(made, 1);
   EXPECT_EQ(detaches, 1);

@@ -19,7 +19,7 @@ FLEETS Fleet(int number, int full, int empty, int destroyers = 1) {
   return f;
 }
 
-GivenOrder Transports(GivenOrder::Kind kind, int record, int count) {
+GivenOrder Transports(OrderKind kind, int record, int count) {
   GivenOrder o{kind, "Fleet " + std::to_string(record) + ": order " + std::to_string(count)};
   o.record = record;
   o.value = count;
@@ -62,7 +62,7 @@ TEST(ReceiptJudge, TransportsByWhatTheListShows) {
     World w;
     w.Had(Fleet(1, 2, 4));
     w.Shows(c.shown);
-    const Judgement j = w.Judge({Transports(GivenOrder::Load, 1, 3), Transports(GivenOrder::Unload, 1, 1)});
+    const Judgement j = w.Judge({Transports(OrderKind::Load, 1, 3), Transports(OrderKind::Unload, 1, 1)});
     std::vector<std::string> lines(j.lines.begin(), j.lines.end() - 1);
     EXPECT_EQ(lines, c.notTaken);
     EXPECT_EQ(j.judged, 2);
@@ -81,16 +81,16 @@ TEST(ReceiptJudge, DetachesAndMergesMoveTheTransports) {
   w.now[3].ZDFleet = 7;              // the number the game gave the new fleet
   w.Had(Fleet(2, 2, 0, 0));          // merges into fleet 1
   w.Shows(Fleet(1, 2 + 1 + 2, 0));   // the detach refused, the load taken, fleet 2 merged in
-  GivenOrder detach{GivenOrder::Detach, "Fleet 1: detach"};
+  GivenOrder detach{OrderKind::Detach, "Fleet 1: detach"};
   detach.record = 3;
   detach.source = 1;
   detach.fleet = made;
-  GivenOrder merge{GivenOrder::Mission, "Fleet 2: join fleet 1"};
+  GivenOrder merge{OrderKind::Mission, "Fleet 2: join fleet 1"};
   merge.record = 2;
   merge.merged = true;
   merge.fleet.Mission = 13;
   merge.fleet.JoinTo = 1;
-  const Judgement j = w.Judge({Transports(GivenOrder::Load, 1, 1), detach, merge});
+  const Judgement j = w.Judge({Transports(OrderKind::Load, 1, 1), detach, merge});
   EXPECT_EQ(j.lines, (std::vector<std::string>{
                          "Not taken: Fleet 1: detach; the game's list shows no fleet 7",
                          "2 of 3 orders taken."}));
@@ -104,18 +104,18 @@ TEST(ReceiptJudge, StarbasesTaxAndBuilds) {
   moved.XCord = 4, moved.YCord = 4, moved.XDest = 6, moved.YDest = 4;
   STARBASES& still = w.game.starbases[2];
   still.XCord = 9, still.YCord = 9, still.XDest = 9, still.YDest = 9;
-  GivenOrder tax{GivenOrder::Tax, "Tax rate: 25 (now 20)"};
+  GivenOrder tax{OrderKind::Tax, "Tax rate: 25 (now 20)"};
   tax.value = 25;
-  GivenOrder move{GivenOrder::Starbase, "Starbase 1: move to 6,4"};
+  GivenOrder move{OrderKind::Starbase, "Starbase 1: move to 6,4"};
   move.record = 1;
   move.base.Mission = 1, move.base.XDest = 6, move.base.YDest = 4;
-  GivenOrder halt{GivenOrder::Starbase, "Starbase 2: halt"};
+  GivenOrder halt{OrderKind::Starbase, "Starbase 2: halt"};
   halt.record = 2;
   halt.base.Mission = 2;
-  GivenOrder gone{GivenOrder::Starbase, "Starbase 3: halt"};
+  GivenOrder gone{OrderKind::Starbase, "Starbase 3: halt"};
   gone.record = 3;
   gone.base.Mission = 2;
-  GivenOrder build{GivenOrder::Builds, "Praora IV at 10,12: build 3 armies"};
+  GivenOrder build{OrderKind::Clear, "Praora IV at 10,12: build 3 armies"};
   const Judgement j = w.Judge({tax, move, halt, gone, build});
   EXPECT_EQ(j.lines,
             (std::vector<std::string>{
@@ -136,7 +136,7 @@ namespace {
 TEST(ReceiptJudge, TheGamesWordsWhereTheListCannotTell) {
   struct Case {
     const char* name;
-    GivenOrder::Kind kind;
+    OrderKind kind;
     const char* answer;
     FLEETS shown;
     std::string notTaken;  // empty: taken
@@ -144,28 +144,28 @@ TEST(ReceiptJudge, TheGamesWordsWhereTheListCannotTell) {
   FLEETS roe7 = Fleet(1, 2, 4);
   roe7.ROE = 7;
   const Case cases[] = {
-      {"a load refused, the counts already as meant", GivenOrder::Load,
+      {"a load refused, the counts already as meant", OrderKind::Load,
        "Fleet 1 has no empty transports.", Fleet(1, 5, 1),
        "Not taken: Fleet 1: order 3; the game said \"Fleet 1 has no empty transports.\"; its "
        "list shows 5 full, 1 empty"},
-      {"a load taken in the game's words", GivenOrder::Load, "3 armies board fleet 1 at Orora.",
+      {"a load taken in the game's words", OrderKind::Load, "3 armies board fleet 1 at Orora.",
        Fleet(1, 5, 1), ""},
-      {"a load refused and not shown", GivenOrder::Load, "Fleet 1 is not at one of your worlds.",
+      {"a load refused and not shown", OrderKind::Load, "Fleet 1 is not at one of your worlds.",
        Fleet(1, 2, 4),
        "Not taken: Fleet 1: order 3; the game said \"Fleet 1 is not at one of your worlds.\"; its "
        "list shows 2 full, 4 empty"},
-      {"an ROE the fleet lacks the firepower for", GivenOrder::Roe,
+      {"an ROE the fleet lacks the firepower for", OrderKind::Roe,
        "Fleet 1 lacks the firepower to fight; it always flees.", roe7,
        "Not taken: Fleet 1: order 7; the game said \"Fleet 1 lacks the firepower to fight; it "
        "always flees.\"; its list shows ROE 7"},
-      {"an ROE taken", GivenOrder::Roe, "ROE set to 7.", roe7, ""},
+      {"an ROE taken", OrderKind::Roe, "ROE set to 7.", roe7, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     World w;
     w.Had(Fleet(1, 2, 4));
     w.Shows(c.shown);
-    GivenOrder o = Transports(c.kind, 1, c.kind == GivenOrder::Roe ? 7 : 3);
+    GivenOrder o = Transports(c.kind, 1, c.kind == OrderKind::Roe ? 7 : 3);
     o.answer = c.answer;
     const Judgement j = w.Judge({o});
     EXPECT_EQ(j.lines.front(), c.notTaken.empty() ? std::string("All 1 order taken.") : c.notTaken);
@@ -183,7 +183,7 @@ TEST(ReceiptJudge, ADetachWhoseNumberWasNotRead) {
     w.start[3] = w.now[3] = made;  // ZDFleet 0: the number was not read
     w.Shows(Fleet(1, 0, 0, 1));
     if (listed) w.Shows(Fleet(9, 0, 0, 1));
-    GivenOrder detach{GivenOrder::Detach, "Fleet 1: detach 1 destroyer as a new fleet"};
+    GivenOrder detach{OrderKind::Detach, "Fleet 1: detach 1 destroyer as a new fleet"};
     detach.record = 3;
     detach.source = 1;
     detach.fleet = made;

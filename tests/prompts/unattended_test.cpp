@@ -196,13 +196,15 @@ TEST_F(UnattendedTest, EachPageOfAListIsAWaitOfItsOwn) {
   EXPECT_EQ(UnattendedSeconds(), 30u);
 }
 
+const char Journey[][20] = {"wish to merge", "ROE", "speed for this", "this year", ""};
+
 TEST_F(UnattendedTest, EveryKindOfWaitIsNamed) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         std::fflush(stdout);
         dup2(2, 1);
-        LookForMany(List2);
+        LookForMany(Journey);
       },
       ::testing::ExitedWithCode(1),
       "waiting for \"wish to merge\", \"ROE\", \"speed for this\" or \"this year\"\\.");

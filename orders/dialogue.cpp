@@ -1,0 +1,200 @@
+#include "dialogue.h"
+
+#include <ostream>
+
+#include "orderkeys.h"
+#include "zdcomm.h"
+
+namespace {
+
+int NumberOf(int record) {
+  return record >= 1 && record < FleetSlots ? Fleets[record].ZDFleet : 0;
+}
+
+Exchange Of(Exchange::Kind kind) {
+  Exchange e;
+  e.kind = kind;
+  return e;
+}
+
+void Usual(const std::vector<Exchange>& dialogue, std::string& keys, long& ms) {
+  for (const Exchange& e : dialogue) {
+    switch (e.kind) {
+      case Exchange::Send: keys += e.keys.Expected(); break;
+      case Exchange::Pause: ms += e.ms; break;
+      case Exchange::Await:
+      case Exchange::Header: Usual(e.then, keys, ms); break;
+      case Exchange::Ask:
+        for (int a : e.usual) Usual(e.answers[static_cast<std::size_t>(a)].then, keys, ms);
+        break;
+      case Exchange::Speed: keys += SpeedAnswerKeys(e.speed); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+Keys& Keys::Add(const std::string& text) {
+  if (text.empty()) return *this;
+  if (!parts_.empty() && parts_.back().record == 0) parts_.back().text += text;
+  else parts_.push_back({text, 0, 0});
+  return *this;
+}
+
+Keys& Keys::Number(int record) {
+  parts_.push_back({"", record, NumberOf(record)});
+  return *this;
+}
+
+Keys& Keys::operator+=(const Keys& more) {
+  for (const Part& p : more.parts_) {
+    if (p.record) parts_.push_back(p);
+    else Add(p.text);
+  }
+  return *this;
+}
+
+std::string Keys::Text() const {
+  std::string out;
+  for (const Part& p : parts_) out += p.record ? std::to_string(NumberOf(p.record)) : p.text;
+  return out;
+}
+
+std::string Keys::Expected() const {
+  std::string out;
+  for (const Part& p : parts_) out += p.record ? std::to_string(p.expected) : p.text;
+  return out;
+}
+
+Keys operator+(Keys a, const Keys& b) { return a += b; }
+bool operator==(const Keys& keys, const std::string& text) { return keys.Text() == text; }
+std::ostream& operator<<(std::ostream& out, const Keys& keys) { return out << keys.Text(); }
+
+Dialogue& Dialogue::Send(const Keys& keys) {
+  if (keys.Empty()) return *this;
+  // Keys typed one after the other are one typing.
+  if (!exchanges_.empty() && exchanges_.back().kind == Exchange::Send) {
+    exchanges_.back().keys += keys;
+    return *this;
+  }
+  Exchange e = Of(Exchange::Send);
+  e.keys = keys;
+  exchanges_.push_back(e);
+  return *this;
+}
+
+Dialogue& Dialogue::Pause(long ms) {
+  Exchange e = Of(Exchange::Pause);
+  e.ms = ms;
+  exchanges_.push_back(e);
+  return *this;
+}
+
+Dialogue& Dialogue::Await(const std::string& text, const Dialogue& then) {
+  Exchange e = Of(Exchange::Await);
+  e.text = text;
+  e.then = then.exchanges_;
+  exchanges_.push_back(e);
+  return *this;
+}
+
+Dialogue& Dialogue::Reach(const std::string& prompt, bool arrow) {
+  Exchange e = Of(Exchange::Reach);
+  e.text = prompt;
+  e.arrow = arrow;
+  exchanges_.push_back(e);
+  return *this;
+}
+
+Dialogue& Dialogue::Ask(const std::string& asks, std::vector<Answer> answers, int escape,
+                        std::vector<int> usual, int most) {
+  Exchange e = Of(Exchange::Ask);
+  e.asks = asks;
+  e.answers = std::move(answers);
+  e.escape = escape;
+  e.usual = std::move(usual);
+  e.most = most;
+  exchanges_.push_back(e);
+  return *this;
+}
+
+Dialogue& Dialogue::Speed(int record, int speed) {
+  Exchange e = Of(Exchange::Speed);
+  e.record = record;
+  e.speed = speed;
+  exchanges_.push_back(e);
+  return *this;
+}
+
+Dialogue& Dialogue::NewNumber(int record) {
+  Exchange e = Of(Exchange::NewNumber);
+  e.record = record;
+  exchanges_.push_back(e);
+  return *this;
+}
+
+Dialogue& Dialogue::Reissue(const std::string& shown) {
+  Exchange e = Of(Exchange::Reissue);
+  e.text = shown;
+  exchanges_.push_back(e);
+  return *this;
+}
+
+Dialogue& Dialogue::Header(const std::string& text, const Dialogue& then) {
+  Exchange e = Of(Exchange::Header);
+  e.text = text;
+  e.then = then.exchanges_;
+  exchanges_.push_back(e);
+  return *this;
+}
+
+Dialogue& Dialogue::Commands(const std::string& prompt) {
+  Exchange e = Of(Exchange::Commands);
+  e.text = prompt;
+  exchanges_.push_back(e);
+  return *this;
+}
+
+Dialogue& Dialogue::Mark(const std::string& text) {
+  Exchange e = Of(Exchange::Mark);
+  e.text = text;
+  exchanges_.push_back(e);
+  return *this;
+}
+
+Dialogue& Dialogue::operator+=(const Dialogue& more) {
+  for (const Exchange& e : more.exchanges_) {
+    if (e.kind == Exchange::Send) Send(e.keys);
+    else exchanges_.push_back(e);
+  }
+  return *this;
+}
+
+Answer When(const std::string& text, const Dialogue& then, bool again) {
+  return Answer{text, then.Exchanges(), again};
+}
+
+std::string UsualKeys(const std::vector<Exchange>& dialogue) {
+  std::string keys;
+  long ms = 0;
+  Usual(dialogue, keys, ms);
+  return keys;
+}
+
+long UsualPauseMs(const std::vector<Exchange>& dialogue) {
+  std::string keys;
+  long ms = 0;
+  Usual(dialogue, keys, ms);
+  return ms;
+}
+
+void ApplyEffect(const Step& step) {
+  switch (step.effect) {
+    case Effect::None: break;
+    case Effect::Load: ApplyLoad(Fleets[step.record]); break;
+    case Effect::Unload: ApplyUnload(Fleets[step.record]); break;
+    case Effect::Detach: UnlinkDetached(step.fleet, step.made); break;
+    case Effect::Merge: Fleets[step.record].Mission = -1; break;
+  }
+}
