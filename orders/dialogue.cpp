@@ -189,6 +189,15 @@ long UsualPauseMs(const std::vector<Exchange>& dialogue) {
   return ms;
 }
 
+bool Holds(const std::vector<Exchange>& dialogue, Exchange::Kind kind) {
+  for (const Exchange& e : dialogue) {
+    if (e.kind == kind || Holds(e.then, kind)) return true;
+    for (const Answer& a : e.answers)
+      if (Holds(a.then, kind)) return true;
+  }
+  return false;
+}
+
 void ApplyEffect(const Step& step) {
   switch (step.effect) {
     case Effect::None: break;

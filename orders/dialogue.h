@@ -146,6 +146,8 @@ struct Step {
 // The usual keys and pauses of a dialogue: each question answered as the game usually asks it.
 std::string UsualKeys(const std::vector<Exchange>& dialogue);
 long UsualPauseMs(const std::vector<Exchange>& dialogue);
+// Whether the dialogue holds an exchange of this kind, in a question's answers too.
+bool Holds(const std::vector<Exchange>& dialogue, Exchange::Kind kind);
 // What the game's taking the step does to the fleet records (in the walk's copy and in the
 // output phase alike). A detach's new fleet has its number by then.
 void ApplyEffect(const Step& step);

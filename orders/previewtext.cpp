@@ -126,6 +126,12 @@ std::string PreviewJson(const OrderPlan& plan) {
            ", \"words\": " + Quoted(s.words) + ", \"keys\": " + Quoted(ReceivedKeys(s.keys)) +
            ", \"order\": " + (s.order ? "true" : "false");
     if (!s.unforeseen.empty()) out += ", \"unforeseen\": " + Quoted(s.unforeseen);
+    if (Holds(s.dialogue, Exchange::Reissue))
+      out += ", \"givenAgain\": \"once, when the game's summary shows other orders\"";
+    if (made.count(s.fleet))
+      out += ", \"leftOut\": \"when the game's number for the new fleet could not be read\"";
+    else if (s.unlessSpeedAsked)
+      out += ", \"leftOut\": \"when the game asked for the speed during the mission\"";
     out += ", \"dialogue\": [" + Parts(s.dialogue, made) + "]}";
   }
   out += "\n], \"orderCount\": " + std::to_string(plan.orders) +

@@ -15,7 +15,8 @@ std::vector<std::string> PreviewLines(const OrderPlan& plan);
 // {"orders": [{"kind", "subject", "words", "keys", "order", "dialogue"}...], "orderCount",
 // "keystrokes", "leastMilliseconds"}; "keys" are the bytes the game receives when it asks as
 // it usually does. A step whose answers the records cannot tell also holds "unforeseen" (those
-// questions in words). "dialogue" is the step's pattern, a list of:
+// questions in words), a step the phase may leave out "leftOut" and one it may give twice
+// "givenAgain" (when, in words). "dialogue" is the step's pattern, a list of:
 // - a string: bytes typed as they stand;
 // - {"number": K, "expected": "9"}: the number the game gave the fleet detached in step K;
 // - {"speed": N}: " S\r" with S from 1 to N, the fleet's speed within the game's maximum;

@@ -319,3 +319,106 @@ TEST(Preview, LeavesTheRecordsAsTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every mission code with its own questions: a seek home (the "next closest system" question
+// where the home is lost), a guard far away, rendezvous (one "to rendezvous", one that "will
+// accomplish"), a fleet without the firepower for an ROE, and a new fleet whose number the
+// game may not tell.
+void EveryMissionDatabase() {
+  zdtest::WriteConfig();
+  zdtest::Turn turn;
+  turn.planets = {
+      {10, 12, "Praora IV", zdtest::Me, 100, 200, 10, {}},
+      {4, 4, "Orora", zdtest::Me, 50, 20, 10, {}},
+  };
+  turn.fleets = {
+      {1, 3, 3, 0, {0, 0, 0, 0, 0, 1, 0}},   {2, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}},
+      {3, 5, 5, 0, {0, 0, 1, 0, 0, 0, 0}},   {4, 8, 8, 0, {0, 0, 0, 1, 0, 0, 0}},
+      {5, 6, 6, 0, {0, 0, 1, 0, 0, 0, 0}},   {6, 12, 2, 0, {0, 0, 0, 0, 0, 2, 0}},
+      {7, 3, 3, 0, {0, 0, 0, 0, 0, 1, 0}},   {8, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}},
+  };
+  turn.starbases = {{1, 10, 12}};
+  turn.WriteState();
+  turn.ToTables();
+  struct Order {
+    int fleet, mission, x, y, join;
+  } orders[] = {{1, 2, 0, 0, 0}, {2, 4, 10, 12, 1}, {3, 14, 8, 8, 0}, {5, 14, 6, 6, 0}, {6, 14, 1, 1, 0}};
+  for (const Order& o : orders) {
+    FLEETS& f = Fleets[o.fleet];
+    f.Status = RevisedMission;
+    f.Mission = static_cast<int16_t>(o.mission);
+    f.XDest = static_cast<int16_t>(o.x);
+    f.YDest = static_cast<int16_t>(o.y);
+    f.JoinTo = static_cast<int16_t>(o.join);
+  }
+  Fleets[7].Status = RevisedROE;
+  Fleets[7].ROE = 4;
+  const int made = zdtest::AddDetached(8, {0, 0, 1, 0, 0, 0, 0}, 5);
+  Fleets[made].Status = RevisedMission | RevisedSpeed;
+  Fleets[made].Mission = 1;
+  Fleets[made].XDest = 12;
+  Fleets[made].YDest = 12;
+  Fleets[made].Speed = 3;
+  SaveBase();
+}
+
+struct GameAsks {
+  const char* name;
+  void (*database)();
+  const char* switches;  // how the game asks
+};
+
+std::ostream& operator<<(std::ostream& out, const GameAsks& c) { return out << c.name; }
+
+class Agreement : public ::testing::TestWithParam<GameAsks> {};
+
+// Whatever the game asks, the bytes it receives from the phase are one way through the steps
+// the preview states: each step's dialogue, its questions answered as the game asked them.
+TEST_P(Agreement, TheGameReceivesOneWayThroughThePreviewsDialogues) {
+  const GameAsks& c = GetParam();
+  zdtest::ScratchDir dir;
+  SimGame game;
+  c.database();
+  zdtest::RunResult json = Preview("--json");
+  ASSERT_EQ(json.status, 0) << json.out;
+  zdtest::WriteFile("preview.json", json.out);
+
+  OutputRun run = zdtest::RunOutput(game, c.switches);
+  ASSERT_NE(run.status, -1) << run.screen;
+  ASSERT_NE(run.screen.find(zdtest::EndScreen), std::string::npos) << run.screen;
+  zdtest::WriteFile("received", run.received);
+  const std::string matcher = std::string(ZDTEST_SOURCE_DIR) + "/scripts/previewmatch.py";
+  const std::string said =
+      SimGame::Shell("python3 " + matcher + " preview.json received 2>&1; echo status=$?");
+  EXPECT_NE(said.find("status=0"), std::string::npos) << said << "\n" << run.screen;
+
+  // The questions state their answers, never every combination of them.
+  const std::string most = SimGame::Shell(
+      "python3 -c 'import json; d=json.load(open(\"preview.json\"))\n"
+      "def q(ps):\n"
+      "  for p in ps:\n"
+      "    if isinstance(p, dict) and \"question\" in p:\n"
+      "      yield len(p[\"answers\"])\n"
+      "      for a in p[\"answers\"]: yield from q(a[\"then\"])\n"
+      "print(max([n for o in d[\"orders\"] for n in q(o[\"dialogue\"])] + [0]))'");
+  EXPECT_LE(std::stoi(most), 8) << most;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HowTheGameAsks, Agreement,
+    ::testing::Values(
+        GameAsks{"usual", [] { EveryKindDatabase(true); }, ""},
+        GameAsks{"viewFirstNoNotices", [] { EveryKindDatabase(true); }, "--view-first --notices none"},
+        GameAsks{"messagesAndAWorld", [] { EveryKindDatabase(true); }, "--notices messages --world"},
+        GameAsks{"nonstopLists", [] { EveryKindDatabase(true); }, "--paging nonstop"},
+        GameAsks{"everyFurtherQuestion", [] { EveryKindDatabase(true); },
+                 "--abort-prompts 2 --summary-mismatch 1 --mission-speed --detach-confirm --detach-speed"},
+        GameAsks{"otherAnswers", OtherAnswersDatabase, ""},
+        GameAsks{"everyMission", EveryMissionDatabase, ""},
+        GameAsks{"homeLostAndNoFleetNumber", EveryMissionDatabase, "--home-lost --bad-fleet-number"},
+        GameAsks{"missionSpeeds", EveryMissionDatabase, "--mission-speed --no-starbases"}),
+    [](const ::testing::TestParamInfo<GameAsks>& info) { return std::string(info.param.name); });
+
+}  // namespace
