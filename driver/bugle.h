@@ -22,6 +22,5 @@ void Taps();
 // where the end screen does not wait for it.
 bool BugleHeard();
 
-// Plays the call BugleNumber names and moves BugleNumber on to the next (declared in
-// zdhinout.h as well).
+// Plays the call BugleNumber names and moves BugleNumber on to the next.
 void Bugle();

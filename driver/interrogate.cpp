@@ -5,13 +5,16 @@
 #include "capture.h"
 #include "clock.h"
 #include "conio.h"
+#include "buildbase.h"
 #include "gamelists.h"
+#include "interrogate.h"
 #include "orderwalk.h"
 #include "phasescreens.h"
 #include "dosfile.h"
 #include "modem.h"
 #include "prompts.h"
 #include "yearorders.h"
+#include "turnhistory.h"
 #include "zdhinout.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "entry.h"
 #include "phasestatus.h"
 #include "usageerror.h"
 #include "zdhinout.h"

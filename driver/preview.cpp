@@ -4,6 +4,7 @@
 #include <string>
 
 #include "orderplan.h"
+#include "preview.h"
 #include "previewtext.h"
 #include "yearorders.h"
 #include "zdhinout.h"

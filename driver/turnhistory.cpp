@@ -12,6 +12,7 @@
 #include "keepturn.h"
 #include "readhistory.h"
 #include "turnfiles.h"
+#include "turnhistory.h"
 #include "usageerror.h"
 #include "zdhinout.h"
 

@@ -1,4 +1,4 @@
-// The input/output driver: its state and the operations its parts share.
+// The input/output driver: the state its parts share.
 #pragma once
 
 #include <cstdio>
@@ -14,26 +14,6 @@ extern int FileOutOn;       // 1 while received bytes are recorded into the capt
 extern int PreviewOn;       // 1 while the orders are only shown: no file is written
 extern bool ConfigRead;     // CONFIG.ZDH is in memory: a fatal exit writes it back
 extern int PhaseStatus;     // the exit status of a phase that ended normally
-
-// ---- entry and console screens ----------------------------------------------------------------
-int DriverMain(int argc, char** argv);  // the program; returns its exit status
-void Prompt();
-void GetBaudRate();
-void GetInputLine(int MaxChar);
-
-// ---- phases ---------------------------------------------------------------------------------
-void Interrogate();   // input phase: capture, build, announcement, leave
-void BuildBase();     // capture file -> records; REPORT.ZDH, CONFIG.ZDH, DATABASE.ZDH together
-// The output phase's orders and keystrokes shown, nothing sent: as text, or as JSON.
-void PreviewOrders(bool json);
-
-// ---- kept turns (turnhistory.cpp) --------------------------------------------------------------
-void KeepBuiltTurn();   // after a successful build: history/<CurrYear>/, or a warning line
-int HistoryCommand(int argc, char** argv);  // zdhinout history [--png FILE]; the exit status
-
-// ---- end tune -------------------------------------------------------------------------------
-void Bugle();
-bool BugleHeard();    // false where no sound can be heard: the call is not waited for
 
 // Set by the serial link while the port is open, so that a fatal exit gives the port back.
 extern void (*CloseModemOnError)();

@@ -3,6 +3,7 @@
 #include "capture.h"
 #include "sections.h"
 #include "turnfiles.h"
+#include "buildbase.h"
 #include "zdhinout.h"
 
 void BuildBase() {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "buildbase.h"
 #include "capture.h"
 
 std::string Columns(std::initializer_list<std::pair<int, std::string>> fields) {

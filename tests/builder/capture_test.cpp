@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "builder_support.h"
+#include "buildbase.h"
 #include "capture.h"
 #include "safefile.h"
 
