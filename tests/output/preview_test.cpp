@@ -422,3 +422,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<GameAsks>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The game knows a fleet the database does not (fleet 9): it numbers the new fleet 10, not 3
+// as the plan expects, and the new fleet's own orders are typed under the game's number.
+TEST(Agreement, ANewFleetsOrdersGoUnderTheNumberTheGameGaveIt) {
+  zdtest::ScratchDir dir;
+  zdtest::WriteConfig();
+  SimGame game;
+  zdtest::Turn turn;
+  turn.planets = {{10, 12, "Praora IV", zdtest::Me, 100, 200, 10, {}}};
+  turn.fleets = {{1, 10, 12, 1, {0, 0, 3, 0, 0, 0, 0}}, {2, 4, 4, 0, {0, 0, 0, 0, 0, 1, 0}},
+                 {9, 2, 2, 0, {0, 0, 0, 0, 0, 1, 0}}};
+  turn.WriteState();
+  turn.ToTables();
+  Fleets[9] = FLEETS{};
+  NumFleets = 2;
+  const int made = zdtest::AddDetached(1, {0, 0, 1, 0, 0, 0, 0}, 5);
+  Fleets[made].Status = RevisedMission | RevisedROE;
+  Fleets[made].Mission = 1;
+  Fleets[made].XDest = 12;
+  Fleets[made].YDest = 12;
+  Fleets[made].ROE = 3;
+  SaveBase();
+
+  zdtest::RunResult json = Preview("--json");
+  ASSERT_EQ(json.status, 0) << json.out;
+  ASSERT_NE(json.out.find("(the game numbers it, 3 expected)"), std::string::npos) << json.out;
+  zdtest::WriteFile("preview.json", json.out);
+  OutputRun run = zdtest::RunOutput(game);
+  ASSERT_EQ(run.status, 0) << run.screen;
+  EXPECT_NE(run.received.find("o; 10; 1; 12; 12; "), std::string::npos) << run.received;
+  EXPECT_NE(run.received.find("c; r; 10\r3\r"), std::string::npos) << run.received;
+  EXPECT_EQ(run.received.find("o; 3; "), std::string::npos) << run.received;
+  zdtest::WriteFile("received", run.received);
+  const std::string said = SimGame::Shell("python3 " + std::string(ZDTEST_SOURCE_DIR) +
+                                          "/scripts/previewmatch.py preview.json received 2>&1; echo status=$?");
+  EXPECT_NE(said.find("status=0"), std::string::npos) << said;
+  // The database has the game's number for the new fleet.
+  ClearTables();
+  LoadBase();
+  EXPECT_EQ(Fleets[made].ZDFleet, 10);
+}
+
+}  // namespace
