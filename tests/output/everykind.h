@@ -84,4 +84,45 @@ inline void EveryKindTables(bool detachedRoe) {
   EveryKindOrders(detachedRoe);
 }
 
+// A turn of every mission code with its own questions: a seek home (the "next closest system"
+// question where the home is lost), a guard far away, rendezvous (one "to rendezvous", one that
+// "will accomplish"), a fleet without the firepower for an ROE (fleet 7), and a fleet split off
+// fleet 8, whose record it returns: the caller gives it its orders. Writes the game's state and
+// CONFIG.ZDH; the caller saves the database.
+inline int EveryMissionTables() {
+  WriteConfig();
+  Turn turn;
+  turn.planets = {
+      {10, 12, "Praora IV", Me, 100, 200, 10, {}},
+      {4, 4, "Orora", Me, 50, 20, 10, {}},
+  };
+  turn.fleets = {
+      {1, 3, 3, 0, {0, 0, 0, 0, 0, 1, 0}},
+      {2, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}},
+      {3, 5, 5, 0, {0, 0, 1, 0, 0, 0, 0}},
+      {4, 8, 8, 0, {0, 0, 0, 1, 0, 0, 0}},
+      {5, 6, 6, 0, {0, 0, 1, 0, 0, 0, 0}},
+      {6, 12, 2, 0, {0, 0, 0, 0, 0, 2, 0}},
+      {7, 3, 3, 0, {0, 0, 0, 0, 0, 1, 0}},
+      {8, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}},
+  };
+  turn.starbases = {{1, 10, 12}};
+  turn.WriteState();
+  turn.ToTables();
+  struct Order {
+    int fleet, mission, x, y, join;
+  } orders[] = {{1, 2, 0, 0, 0}, {2, 4, 10, 12, 1}, {3, 14, 8, 8, 0}, {5, 14, 6, 6, 0}, {6, 14, 1, 1, 0}};
+  for (const Order& o : orders) {
+    FLEETS& f = Fleets[o.fleet];
+    f.Status = RevisedMission;
+    f.Mission = static_cast<int16_t>(o.mission);
+    f.XDest = static_cast<int16_t>(o.x);
+    f.YDest = static_cast<int16_t>(o.y);
+    f.JoinTo = static_cast<int16_t>(o.join);
+  }
+  Fleets[7].Status = RevisedROE;
+  Fleets[7].ROE = 4;
+  return AddDetached(8, {0, 0, 1, 0, 0, 0, 0}, 5);
+}
+
 }  // namespace zdtest

@@ -322,40 +322,18 @@ TEST(Preview, LeavesTheRecordsAsTheyWere) {
 
 namespace {
 
-// Every mission code with its own questions: a seek home (the "next closest system" question
-// where the home is lost), a guard far away, rendezvous (one "to rendezvous", one that "will
-// accomplish"), a fleet without the firepower for an ROE, and a new fleet whose number the
-// game may not tell.
+// What scripts/previewmatch.py says of the bytes the game received against the preview's JSON
+// document, and "status=N", its exit status.
+std::string Matched(const std::string& json, const std::string& received) {
+  zdtest::WriteFile("preview.json", json);
+  zdtest::WriteFile("received", received);
+  return SimGame::Shell("python3 " + std::string(ZDTEST_SOURCE_DIR) +
+                        "/scripts/previewmatch.py preview.json received 2>&1; echo status=$?");
+}
+
+// Every mission code with its own questions, and a new fleet with a mission and a speed.
 void EveryMissionDatabase() {
-  zdtest::WriteConfig();
-  zdtest::Turn turn;
-  turn.planets = {
-      {10, 12, "Praora IV", zdtest::Me, 100, 200, 10, {}},
-      {4, 4, "Orora", zdtest::Me, 50, 20, 10, {}},
-  };
-  turn.fleets = {
-      {1, 3, 3, 0, {0, 0, 0, 0, 0, 1, 0}},   {2, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}},
-      {3, 5, 5, 0, {0, 0, 1, 0, 0, 0, 0}},   {4, 8, 8, 0, {0, 0, 0, 1, 0, 0, 0}},
-      {5, 6, 6, 0, {0, 0, 1, 0, 0, 0, 0}},   {6, 12, 2, 0, {0, 0, 0, 0, 0, 2, 0}},
-      {7, 3, 3, 0, {0, 0, 0, 0, 0, 1, 0}},   {8, 10, 12, 1, {0, 0, 2, 0, 0, 0, 0}},
-  };
-  turn.starbases = {{1, 10, 12}};
-  turn.WriteState();
-  turn.ToTables();
-  struct Order {
-    int fleet, mission, x, y, join;
-  } orders[] = {{1, 2, 0, 0, 0}, {2, 4, 10, 12, 1}, {3, 14, 8, 8, 0}, {5, 14, 6, 6, 0}, {6, 14, 1, 1, 0}};
-  for (const Order& o : orders) {
-    FLEETS& f = Fleets[o.fleet];
-    f.Status = RevisedMission;
-    f.Mission = static_cast<int16_t>(o.mission);
-    f.XDest = static_cast<int16_t>(o.x);
-    f.YDest = static_cast<int16_t>(o.y);
-    f.JoinTo = static_cast<int16_t>(o.join);
-  }
-  Fleets[7].Status = RevisedROE;
-  Fleets[7].ROE = 4;
-  const int made = zdtest::AddDetached(8, {0, 0, 1, 0, 0, 0, 0}, 5);
+  const int made = zdtest::EveryMissionTables();
   Fleets[made].Status = RevisedMission | RevisedSpeed;
   Fleets[made].Mission = 1;
   Fleets[made].XDest = 12;
@@ -383,15 +361,10 @@ TEST_P(Agreement, TheGameReceivesOneWayThroughThePreviewsDialogues) {
   c.database();
   zdtest::RunResult json = Preview("--json");
   ASSERT_EQ(json.status, 0) << json.out;
-  zdtest::WriteFile("preview.json", json.out);
-
   OutputRun run = zdtest::RunOutput(game, c.switches);
   ASSERT_NE(run.status, -1) << run.screen;
   ASSERT_NE(run.screen.find(zdtest::EndScreen), std::string::npos) << run.screen;
-  zdtest::WriteFile("received", run.received);
-  const std::string matcher = std::string(ZDTEST_SOURCE_DIR) + "/scripts/previewmatch.py";
-  const std::string said =
-      SimGame::Shell("python3 " + matcher + " preview.json received 2>&1; echo status=$?");
+  const std::string said = Matched(json.out, run.received);
   EXPECT_NE(said.find("status=0"), std::string::npos) << said << "\n" << run.screen;
 
   // The questions state their answers, never every combination of them.
@@ -450,15 +423,12 @@ TEST(Agreement, ANewFleetsOrdersGoUnderTheNumberTheGameGaveIt) {
   zdtest::RunResult json = Preview("--json");
   ASSERT_EQ(json.status, 0) << json.out;
   ASSERT_NE(json.out.find("(the game numbers it, 3 expected)"), std::string::npos) << json.out;
-  zdtest::WriteFile("preview.json", json.out);
   OutputRun run = zdtest::RunOutput(game);
   ASSERT_EQ(run.status, 0) << run.screen;
   EXPECT_NE(run.received.find("o; 10; 1; 12; 12; "), std::string::npos) << run.received;
   EXPECT_NE(run.received.find("c; r; 10\r3\r"), std::string::npos) << run.received;
   EXPECT_EQ(run.received.find("o; 3; "), std::string::npos) << run.received;
-  zdtest::WriteFile("received", run.received);
-  const std::string said = SimGame::Shell("python3 " + std::string(ZDTEST_SOURCE_DIR) +
-                                          "/scripts/previewmatch.py preview.json received 2>&1; echo status=$?");
+  const std::string said = Matched(json.out, run.received);
   EXPECT_NE(said.find("status=0"), std::string::npos) << said;
   // The database has the game's number for the new fleet.
   ClearTables();
