@@ -1,15 +1,9 @@
 #include "dialogue.h"
 
-#include <ostream>
-
 #include "orderkeys.h"
 #include "zdcomm.h"
 
 namespace {
-
-int NumberOf(int record) {
-  return record >= 1 && record < FleetSlots ? Fleets[record].ZDFleet : 0;
-}
 
 Exchange Of(Exchange::Kind kind) {
   Exchange e;
@@ -34,42 +28,6 @@ void Usual(const std::vector<Exchange>& dialogue, std::string& keys, long& ms) {
 }
 
 }  // namespace
-
-Keys& Keys::Add(const std::string& text) {
-  if (text.empty()) return *this;
-  if (!parts_.empty() && parts_.back().record == 0) parts_.back().text += text;
-  else parts_.push_back({text, 0, 0});
-  return *this;
-}
-
-Keys& Keys::Number(int record) {
-  parts_.push_back({"", record, NumberOf(record)});
-  return *this;
-}
-
-Keys& Keys::operator+=(const Keys& more) {
-  for (const Part& p : more.parts_) {
-    if (p.record) parts_.push_back(p);
-    else Add(p.text);
-  }
-  return *this;
-}
-
-std::string Keys::Text() const {
-  std::string out;
-  for (const Part& p : parts_) out += p.record ? std::to_string(NumberOf(p.record)) : p.text;
-  return out;
-}
-
-std::string Keys::Expected() const {
-  std::string out;
-  for (const Part& p : parts_) out += p.record ? std::to_string(p.expected) : p.text;
-  return out;
-}
-
-Keys operator+(Keys a, const Keys& b) { return a += b; }
-bool operator==(const Keys& keys, const std::string& text) { return keys.Text() == text; }
-std::ostream& operator<<(std::ostream& out, const Keys& keys) { return out << keys.Text(); }
 
 Dialogue& Dialogue::Send(const Keys& keys) {
   if (keys.Empty()) return *this;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogue.h"
+#include "keystrokes.h"
 #include "zdcomm.h"
 
 // ---- tables ---------------------------------------------------------------------------------
