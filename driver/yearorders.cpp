@@ -37,18 +37,6 @@ bool ReadFleet(std::istream& in, FLEETS& f) {
   return true;
 }
 
-// The kinds as the file numbers them; a world's build queue is kept as its clearing.
-constexpr OrderKind KindCodes[] = {OrderKind::Tax,    OrderKind::Clear,   OrderKind::Load,
-                                   OrderKind::Unload, OrderKind::Detach,  OrderKind::Mission,
-                                   OrderKind::Roe,    OrderKind::Speed,   OrderKind::Starbase};
-constexpr int KindCount = static_cast<int>(sizeof KindCodes / sizeof KindCodes[0]);
-
-int CodeOf(OrderKind kind) {
-  for (int i = 0; i < KindCount; ++i)
-    if (KindCodes[i] == kind) return i;
-  return -1;
-}
-
 // A text of one line: line breaks never get into it.
 std::string OneLine(const std::string& s) {
   std::string out = s;
@@ -103,11 +91,10 @@ bool ReadOrdersOfYear(OrdersOfYear& year, const char* name) {
       std::istringstream in(rest);
       int kind = 0, merged = 0;
       GivenOrder o{OrderKind::Tax, ""};
-      if (!(in >> kind >> o.record >> o.source >> o.value >> merged) || kind < 0 ||
-          kind >= KindCount || !ReadFleet(in, o.fleet) ||
+      if (!(in >> kind >> o.record >> o.source >> o.value >> merged) ||
+          !KindOfCode(kind, o.kind) || !ReadFleet(in, o.fleet) ||
           !(in >> o.base.Mission >> o.base.XDest >> o.base.YDest))
         return false;
-      o.kind = KindCodes[kind];
       o.merged = merged != 0;
       if (i + 3 >= lines.size() || !After(lines[i + 1], "words", o.words) ||
           !After(lines[i + 2], "answer", o.answer))
@@ -127,8 +114,8 @@ bool SaveOrdersOfYear(const OrdersOfYear& year, const char* name) {
   std::string text = std::string(Heading) + " " + std::to_string(year.year) + "\r\n";
   for (const FLEETS& f : year.start) text += "start " + FleetText(f) + "\r\n";
   for (const GivenOrder& o : year.orders) {
-    if (CodeOf(o.kind) < 0) continue;  // no order the receipt keeps
-    text += "order " + std::to_string(CodeOf(o.kind)) + " " + std::to_string(o.record) + " " +
+    if (KindCode(o.kind) < 0) continue;  // no order the receipt keeps
+    text += "order " + std::to_string(KindCode(o.kind)) + " " + std::to_string(o.record) + " " +
             std::to_string(o.source) + " " + std::to_string(o.value) + " " +
             std::to_string(o.merged ? 1 : 0) + " " + FleetText(o.fleet) + " " +
             std::to_string(o.base.Mission) + " " + std::to_string(o.base.XDest) + " " +

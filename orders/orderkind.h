@@ -29,3 +29,7 @@ bool ListsShow(OrderKind kind);
 // Loads, unloads and detaches are given once in a game year, whatever reruns follow; every
 // other order is given again by a rerun.
 bool GivenOnce(OrderKind kind);
+// The kind's number in the file of the year's orders given (GIVEN.ZDH); -1 for a step that is
+// no order the receipt keeps. KindOfCode: the kind of a number, false for none.
+int KindCode(OrderKind kind);
+bool KindOfCode(int code, OrderKind& kind);

@@ -76,6 +76,30 @@ TEST(OrdersOfYear, SavedAndReadBackWhole) {
   }
 }
 
+// A file as earlier runs wrote it: its kind numbers keep their meaning, and a number that is no
+// kind makes the file unreadable rather than misread.
+TEST(OrdersOfYear, TheKindNumbersOfTheFileStay) {
+  zdtest::ScratchDir dir;
+  const std::string fleet = " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+  std::string text = "Orders given in 3012\r\nstart 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+  for (int code = 0; code <= 8; ++code)
+    text += "order " + std::to_string(code) + " 1 0 0 0" + fleet + "\r\nwords w\r\nanswer \r\n";
+  const OrderKind kinds[] = {OrderKind::Tax,     OrderKind::Clear, OrderKind::Load,
+                             OrderKind::Unload,  OrderKind::Detach, OrderKind::Mission,
+                             OrderKind::Roe,     OrderKind::Speed, OrderKind::Starbase};
+  std::ofstream(OrdersOfYearFile, std::ios::binary) << text << "End of the orders given.\r\n";
+  OrdersOfYear read;
+  ASSERT_TRUE(ReadOrdersOfYear(read));
+  ASSERT_EQ(read.orders.size(), 9u);
+  for (int code = 0; code <= 8; ++code) EXPECT_EQ(read.orders[code].kind, kinds[code]) << code;
+  ASSERT_TRUE(SaveOrdersOfYear(read));
+  EXPECT_EQ(Read(OrdersOfYearFile), text + "End of the orders given.\r\n");
+
+  std::ofstream(OrdersOfYearFile, std::ios::binary | std::ios::trunc)
+      << text << "order 9 1 0 0 0" << fleet << "\r\nwords w\r\nanswer \r\nEnd of the orders given.\r\n";
+  EXPECT_FALSE(ReadOrdersOfYear(read));
+}
+
 // The input phase of another year drops the file; of the same year it keeps it.
 TEST(OrdersOfYear, TheInputPhaseOfTheNextYearStartsAnew) {
   zdtest::ScratchDir dir;
