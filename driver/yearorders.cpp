@@ -27,13 +27,14 @@ std::string FleetText(const FLEETS& f) {
 }
 
 bool ReadFleet(std::istream& in, FLEETS& f) {
-  int16_t* fields[] = {&f.XCord,   &f.YCord,  &f.Solar,   &f.Speed,   &f.ROE,
-                       &f.Status,  &f.Mission, &f.ETA,    &f.Created, &f.ZDFleet,
-                       &f.JoinTo,  &f.XDest,  &f.YDest,   &f.LoadTT,  &f.UnloadTT};
-  for (int16_t* v : fields)
-    if (!(in >> *v)) return false;
-  for (int u = 0; u < MaxUnits; ++u)
-    if (!(in >> f.Units[u])) return false;
+  // Read aside: the record is packed, its fields not where an int16_t* may point.
+  int16_t v[15 + MaxUnits];
+  for (int16_t& n : v)
+    if (!(in >> n)) return false;
+  f.XCord = v[0], f.YCord = v[1], f.Solar = v[2], f.Speed = v[3], f.ROE = v[4];
+  f.Status = v[5], f.Mission = v[6], f.ETA = v[7], f.Created = v[8], f.ZDFleet = v[9];
+  f.JoinTo = v[10], f.XDest = v[11], f.YDest = v[12], f.LoadTT = v[13], f.UnloadTT = v[14];
+  for (int u = 0; u < MaxUnits; ++u) f.Units[u] = v[15 + u];
   return true;
 }
 
@@ -90,12 +91,15 @@ bool ReadOrdersOfYear(OrdersOfYear& year, const char* name) {
       // destination; the next two lines hold its words and the game's answer.
       std::istringstream in(rest);
       int kind = 0, merged = 0;
+      int16_t mission = 0, x = 0, y = 0;  // the starbase record is packed: read aside
       GivenOrder o{OrderKind::Tax, ""};
       if (!(in >> kind >> o.record >> o.source >> o.value >> merged) ||
-          !KindOfCode(kind, o.kind) || !ReadFleet(in, o.fleet) ||
-          !(in >> o.base.Mission >> o.base.XDest >> o.base.YDest))
+          !KindOfCode(kind, o.kind) || !ReadFleet(in, o.fleet) || !(in >> mission >> x >> y))
         return false;
       o.merged = merged != 0;
+      o.base.Mission = mission;
+      o.base.XDest = x;
+      o.base.YDest = y;
       if (i + 3 >= lines.size() || !After(lines[i + 1], "words", o.words) ||
           !After(lines[i + 2], "answer", o.answer))
         return false;

@@ -64,8 +64,8 @@ TEST(OrdersOfYear, SavedAndReadBackWhole) {
     EXPECT_EQ(b.source, a.source);
     EXPECT_EQ(b.value, a.value);
     EXPECT_EQ(b.merged, a.merged);
-    EXPECT_EQ(b.base.XDest, a.base.XDest);
-    EXPECT_EQ(b.fleet.Units[Destroyer], a.fleet.Units[Destroyer]);
+    EXPECT_EQ(int{b.base.XDest}, int{a.base.XDest});
+    EXPECT_EQ(int{b.fleet.Units[Destroyer]}, int{a.fleet.Units[Destroyer]});
   }
   // A file cut short is not read at all.
   const std::string whole = Read(OrdersOfYearFile);

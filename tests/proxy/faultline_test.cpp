@@ -41,9 +41,16 @@ constexpr std::size_t kLogBound = 2 * (std::size_t{4} << 20) + (64 << 10);  // t
 // so that a gateway that kept all a babbling line sends fails rather than the machine.
 std::unique_ptr<Child> CallUnattended(const std::vector<std::string>& args) {
   auto c = std::make_unique<Child>();
+  // At most 1 GB of memory: a gateway that hoards a babbling line fails. (AddressSanitizer
+  // reserves far more address space than that for itself.)
+#ifdef __SANITIZE_ADDRESS__
+  const std::string limit = "";
+#else
+  const std::string limit = "ulimit -v 1048576; ";
+#endif
   std::vector<std::string> argv = {"/bin/sh", "-c",
-                                   "unset DISPLAY WAYLAND_DISPLAY; ulimit -v 1048576; "
-                                   "exec setsid \"$0\" \"$@\" </dev/null",
+                                   "unset DISPLAY WAYLAND_DISPLAY; " + limit +
+                                       "exec setsid \"$0\" \"$@\" </dev/null",
                                    SimGame::Bin("zdhproxy")};
   argv.insert(argv.end(), args.begin(), args.end());
   c->Start(argv, "", {"LC_ALL=C.UTF-8"});
