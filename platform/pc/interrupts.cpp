@@ -115,6 +115,18 @@ void InterruptPending() {
 
 void DeliversOwnInterrupts() { deliversOwn = true; }
 
+OwnDelivery::OwnDelivery() : before_(deliversOwn) { deliversOwn = true; }
+
+OwnDelivery::~OwnDelivery() {
+  deliversOwn = before_;
+  if (!before_ && owed) {
+    owed = false;
+    WakeDeliveryThread();
+  }
+}
+
+bool MayDeliverHere() { return !inInterrupt && !flagHeld; }
+
 bool DeliverOwed() {
   if (!owed) return false;
   owed = false;
