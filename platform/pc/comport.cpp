@@ -117,7 +117,7 @@ constexpr size_t kHoldBack = 512;
 // An idle wait takes in at most this much at once: well inside the driver's ring.
 constexpr size_t kIdleTake = 16384;
 // A program that has not looked at the line for this long hands it to the line's thread.
-constexpr int64_t kTakeOverMs = 250;
+constexpr int64_t kTakeOverMs = 500;
 // A pause that does not watch the line looks at it first when it was not looked at for this
 // long.
 constexpr int64_t kLookEveryMs = 100;
@@ -133,8 +133,8 @@ int64_t NowMs() {
 size_t ComPort::FeedLocked(const uint8_t* bytes, size_t n, bool mayWait, bool& ran) {
   size_t fed = 0;
   bool handled = false;
+  size_t room = 1;
   while (fed < n && !stop_) {
-    size_t room;
     {
       Uart::Hold hold(uart_);  // the handler's register reads take no lock each
       fed += uart_.WireReceive(bytes + fed, n - fed);
@@ -147,9 +147,11 @@ size_t ComPort::FeedLocked(const uint8_t* bytes, size_t n, bool mayWait, bool& r
     if (!mayWait || watcher_.load() != kLineThread) break;
     if (ran) dosplat::WakeIdle();
     ran = false;
-    uart_.WaitForRoom();
+    room = uart_.WaitForRoom();
   }
-  emptied_ = handled && uart_.Room() > 0;
+  // A few characters below the FIFO's trigger level tell nothing about the handler.
+  if (handled && room > 0) emptied_ = true;
+  else if (room == 0) emptied_ = false;
   if (handled) {
     if (handed_.load(std::memory_order_relaxed) == 0) idleBefore_ = dosplat::IdleWaitsBegun();
     handed_.fetch_add(fed, std::memory_order_relaxed);
