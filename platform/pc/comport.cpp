@@ -299,6 +299,7 @@ bool ComPort::Work(bool idle) {
     if (!emptied_) want = std::min(want, uart_.Room());
     if (want == 0) break;
     long got = TakeLocked(want, false, ran);
+    if (got > 0) waitReads_.fetch_add(1, std::memory_order_relaxed);
     if (got <= 0 || static_cast<size_t>(got) < want) {
       quiet = got >= 0;
       break;

@@ -51,6 +51,8 @@ class ComPort : public PortDevice, private dosplat::WaitWork {
   uint64_t BytesFromHost() const { return fromHost_.load(std::memory_order_relaxed); }
   // Reads of the host that brought characters, so far.
   uint64_t ReadsFromHost() const { return reads_.load(std::memory_order_relaxed); }
+  // Of those, the reads the program's own waits made.
+  uint64_t ReadsInWaits() const { return waitReads_.load(std::memory_order_relaxed); }
 
  private:
   enum Watcher : int { kLineThread, kProgram };
@@ -101,6 +103,7 @@ class ComPort : public PortDevice, private dosplat::WaitWork {
   uint64_t idleBefore_ = 0;
   std::atomic<uint64_t> fromHost_{0};
   std::atomic<uint64_t> reads_{0};
+  std::atomic<uint64_t> waitReads_{0};
 };
 
 // COM1..COM4 (number 1 to 4).
