@@ -38,6 +38,27 @@ void SharpTimers() {
   (void)set;
 }
 
+// Pauses up to this long leave the devices' input to the end of the pause (or to their own
+// threads): a key's pacing does not wake for the key's echo.
+constexpr unsigned kUnwatchedPauseMs = 100;
+
+constexpr size_t kMaxWorks = 4;
+std::atomic<WaitWork*> works[kMaxWorks] = {};
+
+// The descriptors the devices want watched in a wait of this kind.
+nfds_t Watched(bool idle, pollfd* fds, WaitWork** who) {
+  nfds_t n = 0;
+  for (auto& slot : works) {
+    WaitWork* w = slot.load(std::memory_order_acquire);
+    if (!w) continue;
+    const int fd = w->WatchFd(idle);
+    if (fd < 0) continue;
+    fds[n] = {fd, POLLIN, 0};
+    who[n++] = w;
+  }
+  return n;
+}
+
 std::atomic<uint64_t> idleWaits{0};
 std::atomic<int> idleWatchers{0};
 std::mutex idleM;
@@ -61,14 +82,35 @@ uint64_t RealClock::Millis() { return (MonotonicNs() - start_ns_) / 1000000ull; 
 
 void RealClock::Sleep(unsigned ms) {
   SharpTimers();
-  timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&ts, &ts) != 0) {
+  for (auto& slot : works)
+    if (WaitWork* w = slot.load(std::memory_order_acquire)) w->Look();
+  if (ms <= kUnwatchedPauseMs) {
+    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+    return;
+  }
+  // A long pause takes the devices' input in as it comes, as their interrupts would.
+  const uint64_t end = MonotonicNs() + static_cast<uint64_t>(ms) * 1000000ull;
+  for (;;) {
+    const uint64_t now = MonotonicNs();
+    if (now >= end) return;
+    const uint64_t left = end - now;
+    timespec ts{static_cast<time_t>(left / 1000000000ull), static_cast<long>(left % 1000000000ull)};
+    pollfd fds[kMaxWorks];
+    WaitWork* who[kMaxWorks];
+    const nfds_t n = Watched(false, fds, who);
+    for (nfds_t i = 0; i < n; ++i) who[i]->Watching(true);
+    const int ready = ppoll(fds, n, &ts, nullptr);
+    for (nfds_t i = 0; i < n; ++i) who[i]->Watching(false);
+    for (nfds_t i = 0; ready > 0 && i < n; ++i)
+      if (fds[i].revents) who[i]->Work(false);
   }
 }
 
 void RealClock::Idle(unsigned ms) {
   SharpTimers();
-  pollfd fds[2] = {{WakeFd(), POLLIN, 0}, {KeyWaitFd(), POLLIN, 0}};
+  pollfd fds[2 + kMaxWorks] = {{WakeFd(), POLLIN, 0}, {KeyWaitFd(), POLLIN, 0}};
   if (fds[0].fd < 0) {
     Sleep(ms);
     return;
@@ -79,13 +121,20 @@ void RealClock::Idle(unsigned ms) {
     idling.store(false);
     return;
   }
-  const bool ready = poll(fds, 2, static_cast<int>(ms)) > 0 && (fds[0].revents & POLLIN);
+  // The devices' input is watched here too, and taken in on this thread when it comes.
+  WaitWork* who[kMaxWorks];
+  const nfds_t n = Watched(true, fds + 2, who);
+  for (nfds_t i = 0; i < n; ++i) who[i]->Watching(true);
+  const int ready = poll(fds, 2 + n, static_cast<int>(ms));
+  for (nfds_t i = 0; i < n; ++i) who[i]->Watching(false);
   idling.store(false);
   woken.store(false);
-  if (ready) {
+  if (ready > 0 && (fds[0].revents & POLLIN)) {
     uint64_t count;
     (void)!read(fds[0].fd, &count, sizeof count);
   }
+  for (nfds_t i = 0; ready > 0 && i < n; ++i)
+    if (fds[2 + i].revents) who[i]->Work(true);
 }
 
 void WakeIdle() {
@@ -94,6 +143,22 @@ void WakeIdle() {
   int fd = WakeFd();
   uint64_t one = 1;
   if (fd >= 0) (void)!write(fd, &one, sizeof one);
+}
+
+void AddWaitWork(WaitWork* work) {
+  for (auto& slot : works)
+    if (slot.load() == work) return;
+  for (auto& slot : works) {
+    WaitWork* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, work)) return;
+  }
+}
+
+void RemoveWaitWork(WaitWork* work) {
+  for (auto& slot : works) {
+    WaitWork* expected = work;
+    slot.compare_exchange_strong(expected, nullptr);
+  }
 }
 
 uint64_t IdleWaitsBegun() { return idleWaits.load(); }

@@ -46,6 +46,26 @@ void InstallClock(Clock* clock);
 // Something came in (a device raised an interrupt): an idle wait ends. Any thread may call it.
 void WakeIdle();
 
+// A device whose host input the program's own waits take in, as the PC's processor serves a
+// device's interrupt on the program's time while the program waits: no other thread needs to
+// wake for it. At most four at a time.
+class WaitWork {
+ public:
+  virtual ~WaitWork() = default;
+  // The descriptor that becomes readable when there is work for a wait of this kind (idle: the
+  // program waits for input; else it pauses), or -1 when there is none to watch now.
+  virtual int WatchFd(bool idle) = 0;
+  // A wait that watches WatchFd begins (true) or ends (false).
+  virtual void Watching(bool on) = 0;
+  // Takes in what the host has, without blocking. True when the program was given something.
+  virtual bool Work(bool idle) = 0;
+  // A pause begins that does not watch: takes in what the host has if it was not looked at
+  // for a while.
+  virtual void Look() = 0;
+};
+void AddWaitWork(WaitWork* work);
+void RemoveWaitWork(WaitWork* work);
+
 // Idle waits the program has begun so far. A device's thread that brought the program work
 // waits with AwaitIdleWait for the program to be idle again (to have taken it), at most ms.
 uint64_t IdleWaitsBegun();

@@ -95,9 +95,11 @@ int ReadByte() {
   }
 }
 
+// The host's clock to its tick (a few milliseconds), read without asking the hardware: cheap
+// enough for a look at the keyboard between every two received bytes.
 uint64_t NowNs() {
   timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
   return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
 }
 
@@ -108,9 +110,10 @@ class TerminalKeyboard : public Keyboard {
     if (pendingScan >= 0 || lookahead >= 0) return true;
     if (inputEnded) return false;
     if (!unread.empty()) return true;
-    // A key shows up here at most a millisecond after it came, as a key shows up on the PC
-    // once its interrupt has run: a wait that looks between every two received bytes does
-    // not ask the host each time it finds nothing. Output goes out at the same moments.
+    // A key shows up here at most a tick of the host's clock after it came, as a key shows up
+    // on the PC once its interrupt has run: a wait that looks between every two received
+    // bytes does not ask the host each time it finds nothing. Output goes out at the same
+    // moments.
     uint64_t now = NowNs();
     if (now - lastEmptyLook_ < kLookEveryNs) return false;
     std::fflush(stdout);

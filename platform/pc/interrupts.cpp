@@ -5,10 +5,10 @@
 // flag is clear, and clearing the flag waits for a handler that is running to finish, as on
 // the one processor of the PC. Inside a handler disable/enable change nothing.
 //
-// A line's host thread delivers the requests its own characters raise, on itself, between
-// two reads of the line; the delivery thread serves every other request (an unmask, an
-// end-of-interrupt or an enable written by the program) and those a line's thread found
-// the flag clear for.
+// Whichever thread takes a line's characters in (the program's own wait, or the line's host
+// thread) delivers the requests they raise, on itself, between two reads of the line; the
+// delivery thread serves every other request (an unmask, an end-of-interrupt or an enable
+// written by the program) and those such a thread found the flag clear for.
 #include "interrupts.h"
 
 #include <array>
@@ -114,6 +114,18 @@ void InterruptPending() {
 }
 
 void DeliversOwnInterrupts() { deliversOwn = true; }
+
+OwnDelivery::OwnDelivery() : before_(deliversOwn) { deliversOwn = true; }
+
+OwnDelivery::~OwnDelivery() {
+  deliversOwn = before_;
+  if (!before_ && owed) {
+    owed = false;
+    WakeDeliveryThread();
+  }
+}
+
+bool MayDeliverHere() { return !inInterrupt && !flagHeld; }
 
 bool DeliverOwed() {
   if (!owed) return false;

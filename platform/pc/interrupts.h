@@ -31,6 +31,22 @@ void DeliversOwnInterrupts();
 // ran.
 bool DeliverOwed();
 
+// While it lives, the calling thread (the program's, taking a line's input in its own wait)
+// delivers the requests it raises itself, as a line's thread does; what it could not deliver
+// goes to the delivery thread at the end.
+class OwnDelivery {
+ public:
+  OwnDelivery();
+  ~OwnDelivery();
+  OwnDelivery(const OwnDelivery&) = delete;
+  OwnDelivery& operator=(const OwnDelivery&) = delete;
+
+ private:
+  bool before_;
+};
+// A handler may run on this thread now: none runs on it, and it has not cleared the flag.
+bool MayDeliverHere();
+
 // Number of interrupts delivered so far (for tests and the benchmark).
 uint64_t InterruptsDelivered();
 

@@ -10,7 +10,21 @@ namespace {
 constexpr uint8_t kDr = 0x01, kOe = 0x02, kErrors = 0x1E, kThre = 0x20, kTemt = 0x40;
 constexpr size_t kFifoSize = 16;
 
+thread_local Uart* heldChip = nullptr;
+
 }  // namespace
+
+Uart::Hold::Hold(Uart& chip) {
+  if (heldChip) return;  // this chip already, or another one: locked access by access
+  chip.m_.lock();
+  heldChip = took_ = &chip;
+}
+
+Uart::Hold::~Hold() {
+  if (!took_) return;
+  heldChip = nullptr;
+  took_->m_.unlock();
+}
 
 bool ParseUartKind(const char* text, UartKind& kind) {
   if (!text) return false;
@@ -111,7 +125,8 @@ void Uart::ApplyFormatLocked() {
 }
 
 uint8_t Uart::In(uint16_t port) {
-  std::lock_guard<std::mutex> lock(m_);
+  std::unique_lock<std::mutex> lock(m_, std::defer_lock);
+  if (heldChip != this) lock.lock();
   if (!line_) return 0xFF;  // no chip answers at this address
   uint8_t value = 0xFF;
   switch (port - base_) {
@@ -159,7 +174,8 @@ uint8_t Uart::In(uint16_t port) {
 }
 
 void Uart::Out(uint16_t port, uint8_t value) {
-  std::unique_lock<std::mutex> lock(m_);
+  std::unique_lock<std::mutex> lock(m_, std::defer_lock);
+  if (heldChip != this) lock.lock();
   if (!line_) return;
   switch (port - base_) {
     case 0:
@@ -214,7 +230,8 @@ void Uart::Out(uint16_t port, uint8_t value) {
 }
 
 size_t Uart::Room() {
-  std::lock_guard<std::mutex> lock(m_);
+  std::unique_lock<std::mutex> lock(m_, std::defer_lock);
+  if (heldChip != this) lock.lock();
   size_t cap = CapacityLocked();
   return rx_.size() < cap ? cap - rx_.size() : 0;
 }
@@ -234,7 +251,8 @@ void Uart::WireReceive(uint8_t byte, uint8_t errors) {
 }
 
 size_t Uart::WireReceive(const uint8_t* bytes, size_t n) {
-  std::lock_guard<std::mutex> lock(m_);
+  std::unique_lock<std::mutex> lock(m_, std::defer_lock);
+  if (heldChip != this) lock.lock();
   if (!line_ || (mcr_ & 0x10)) return n;  // in loopback the line input is cut off
   size_t cap = CapacityLocked();
   size_t took = 0;

@@ -42,6 +42,20 @@ class Uart : public PortDevice {
   size_t WaitForRoom();
   void Wake();
 
+  // While it lives, the calling thread holds the chip: its own register accesses (a handler
+  // it runs over the chip) take no lock each, and every other thread's wait for it. Nested
+  // holds of the same chip are one; a thread holds one chip at a time.
+  class Hold {
+   public:
+    explicit Hold(Uart& chip);
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    Uart* took_ = nullptr;
+  };
+
   // ---- what the registers hold, for inspection ----
   uint16_t Divisor();
   uint8_t Lcr();
