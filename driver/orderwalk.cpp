@@ -67,9 +67,10 @@ class Conversation {
   }
 
   bool Ask(const Exchange& e) {
-    // The game's texts as LookForMany takes them: at most 19 characters each.
-    char texts[8][20] = {};
-    for (std::size_t i = 0; i < e.answers.size() && i < 7; ++i)
+    // The game's texts as LookForMany takes them: at most 19 characters each, at most eight
+    // answers to a question (the plan's questions hold no more).
+    char texts[9][20] = {};
+    for (std::size_t i = 0; i < e.answers.size() && i < 8; ++i)
       std::snprintf(texts[i], sizeof texts[i], "%s", e.answers[i].when.c_str());
     for (;;) {
       const int which = LookForMany(texts);
