@@ -18,7 +18,7 @@ void IssueOrders() {
   InitModem();
   StartOrdersGiven();
   // The steps as the preview shows them, the year's earlier runs counted for the read-back.
-  const OrderPlan plan = PlanOrders(KindsGiven());
+  const OrderPlan plan = PlanOrders(KindsOf(OrdersGiven));
 
   StartSteps();
   for (const Step& step : plan.steps)

@@ -62,7 +62,7 @@ void StartOrdersGiven() {
   SaveWarned = false;
   Unsaved = false;
   OrdersOfYear year;
-  if (ReadOrdersOfYear(year) && year.year == CurrYear && !year.start.empty()) {
+  if (EarlierRunsOf(CurrYear, year)) {
     OrdersGiven = std::move(year.orders);
     FleetsAtStart = std::move(year.start);
     FleetsAtStart.resize(FleetSlots);
@@ -71,9 +71,9 @@ void StartOrdersGiven() {
   FleetsAtStart.assign(Fleets, Fleets + FleetSlots);
 }
 
-std::vector<OrderKind> KindsGiven() {
+std::vector<OrderKind> KindsOf(const std::vector<GivenOrder>& orders) {
   std::vector<OrderKind> kinds;
-  for (const GivenOrder& o : OrdersGiven) kinds.push_back(o.kind);
+  for (const GivenOrder& o : orders) kinds.push_back(o.kind);
   return kinds;
 }
 

@@ -29,8 +29,8 @@ extern std::vector<FLEETS> FleetsAtStart;
 // fleets as the first of them found them; in a year's first run nothing, the fleets as they
 // are now.
 void StartOrdersGiven();
-// The kinds of the orders earlier runs of the year gave (after StartOrdersGiven).
-std::vector<OrderKind> KindsGiven();
+// The kinds of these orders, in order.
+std::vector<OrderKind> KindsOf(const std::vector<GivenOrder>& orders);
 // Adds an order. An order given again to the same fleet, world or starbase (a mission given
 // once more after the game's summary; in a rerun every order but loads, unloads and detaches)
 // takes the place of the earlier one. The game's

@@ -18,11 +18,9 @@ void PreviewOrders(bool json) {
   }
   LoadBase();
   // The kinds of the orders an earlier run of this year gave: the read-back counts them.
-  std::vector<OrderKind> given;
-  OrdersOfYear year;
-  if (ReadOrdersOfYear(year) && year.year == CurrYear && !year.start.empty())
-    for (const GivenOrder& o : year.orders) given.push_back(o.kind);
-  const OrderPlan plan = PlanOrders(given);
+  OrdersOfYear earlier;
+  const OrderPlan plan = PlanOrders(EarlierRunsOf(CurrYear, earlier) ? KindsOf(earlier.orders)
+                                                                     : std::vector<OrderKind>{});
   if (json) {
     std::fputs(PreviewJson(plan).c_str(), stdout);
     return;

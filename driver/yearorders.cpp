@@ -114,6 +114,13 @@ bool ReadOrdersOfYear(OrdersOfYear& year, const char* name) {
   return true;
 }
 
+bool EarlierRunsOf(int year, OrdersOfYear& runs) {
+  OrdersOfYear read;
+  if (!ReadOrdersOfYear(read) || read.year != year || read.start.empty()) return false;
+  runs = std::move(read);
+  return true;
+}
+
 bool SaveOrdersOfYear(const OrdersOfYear& year, const char* name) {
   std::string text = std::string(Heading) + " " + std::to_string(year.year) + "\r\n";
   for (const FLEETS& f : year.start) text += "start " + FleetText(f) + "\r\n";

@@ -20,6 +20,9 @@ struct OrdersOfYear {
 // The file's orders; false when there is none or it cannot be read (a file that is not whole
 // is not read at all).
 bool ReadOrdersOfYear(OrdersOfYear& year, const char* name = OrdersOfYearFile);
+// The orders earlier runs of `year` gave, with the fleets as the first of them found them;
+// false when the file holds no such orders (none, another year's, or not whole).
+bool EarlierRunsOf(int year, OrdersOfYear& runs);
 // The whole file saved anew, durably; false, with errno, when it could not be.
 bool SaveOrdersOfYear(const OrdersOfYear& year, const char* name = OrdersOfYearFile);
 // The input phase has built `year`: the orders of any other year are dropped.

@@ -5,12 +5,6 @@
 
 namespace {
 
-Exchange Of(Exchange::Kind kind) {
-  Exchange e;
-  e.kind = kind;
-  return e;
-}
-
 void Usual(const std::vector<Exchange>& dialogue, std::string& keys, long& ms) {
   for (const Exchange& e : dialogue) {
     switch (e.kind) {
@@ -29,95 +23,81 @@ void Usual(const std::vector<Exchange>& dialogue, std::string& keys, long& ms) {
 
 }  // namespace
 
+Exchange& Dialogue::Add(Exchange::Kind kind) {
+  exchanges_.emplace_back();
+  exchanges_.back().kind = kind;
+  return exchanges_.back();
+}
+
 Dialogue& Dialogue::Send(const Keys& keys) {
   if (keys.Empty()) return *this;
   // Keys typed one after the other are one typing.
-  if (!exchanges_.empty() && exchanges_.back().kind == Exchange::Send) {
-    exchanges_.back().keys += keys;
-    return *this;
-  }
-  Exchange e = Of(Exchange::Send);
-  e.keys = keys;
-  exchanges_.push_back(e);
+  if (!exchanges_.empty() && exchanges_.back().kind == Exchange::Send) exchanges_.back().keys += keys;
+  else Add(Exchange::Send).keys = keys;
   return *this;
 }
 
 Dialogue& Dialogue::Pause(long ms) {
-  Exchange e = Of(Exchange::Pause);
-  e.ms = ms;
-  exchanges_.push_back(e);
+  Add(Exchange::Pause).ms = ms;
   return *this;
 }
 
 Dialogue& Dialogue::Await(const std::string& text, const Dialogue& then) {
-  Exchange e = Of(Exchange::Await);
+  Exchange& e = Add(Exchange::Await);
   e.text = text;
   e.then = then.exchanges_;
-  exchanges_.push_back(e);
   return *this;
 }
 
 Dialogue& Dialogue::Reach(const std::string& prompt, bool arrow) {
-  Exchange e = Of(Exchange::Reach);
+  Exchange& e = Add(Exchange::Reach);
   e.text = prompt;
   e.arrow = arrow;
-  exchanges_.push_back(e);
   return *this;
 }
 
 Dialogue& Dialogue::Ask(const std::string& asks, std::vector<Answer> answers, int escape,
                         std::vector<int> usual, int most) {
-  Exchange e = Of(Exchange::Ask);
+  Exchange& e = Add(Exchange::Ask);
   e.asks = asks;
   e.answers = std::move(answers);
   e.escape = escape;
   e.usual = std::move(usual);
   e.most = most;
-  exchanges_.push_back(e);
   return *this;
 }
 
 Dialogue& Dialogue::Speed(int record, int speed) {
-  Exchange e = Of(Exchange::Speed);
+  Exchange& e = Add(Exchange::Speed);
   e.record = record;
   e.speed = speed;
-  exchanges_.push_back(e);
   return *this;
 }
 
 Dialogue& Dialogue::NewNumber(int record) {
-  Exchange e = Of(Exchange::NewNumber);
-  e.record = record;
-  exchanges_.push_back(e);
+  Add(Exchange::NewNumber).record = record;
   return *this;
 }
 
 Dialogue& Dialogue::Reissue(const std::string& shown) {
-  Exchange e = Of(Exchange::Reissue);
-  e.text = shown;
-  exchanges_.push_back(e);
+  Add(Exchange::Reissue).text = shown;
   return *this;
 }
 
 Dialogue& Dialogue::Header(const std::string& text, const Dialogue& then) {
-  Exchange e = Of(Exchange::Header);
+  Exchange& e = Add(Exchange::Header);
   e.text = text;
   e.then = then.exchanges_;
-  exchanges_.push_back(e);
   return *this;
 }
 
 Dialogue& Dialogue::Commands(const std::string& prompt) {
-  Exchange e = Of(Exchange::Commands);
-  e.text = prompt;
-  exchanges_.push_back(e);
+  Add(Exchange::Commands).text = prompt;
   return *this;
 }
 
 Dialogue& Dialogue::Mark(const std::string& text) {
-  Exchange e = Of(Exchange::Mark);
-  e.text = text;
-  exchanges_.push_back(e);
+  Add(Exchange::Mark).text = text;
   return *this;
 }
 

@@ -70,6 +70,7 @@ class Dialogue {
   const std::vector<Exchange>& Exchanges() const { return exchanges_; }
 
  private:
+  Exchange& Add(Exchange::Kind kind);
   std::vector<Exchange> exchanges_;
 };
 // An answer to a question: the game's text, what is typed then, and whether it asks again.
